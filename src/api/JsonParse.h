@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "api/ReadKinds.h"
+
+// Parses text into a JSON value; nullopt when it is not valid JSON, or nests so
+// deeply that working on it could exhaust the stack.
+std::optional<Json> ParseJson(const QByteArray& utf8);
+std::optional<Json> ParseJson(const QString& text);
+// A JSON object, or an empty object when the text is not one.
+Json ParseJsonObject(const QString& text);
+// Compact JSON text of a value (member order kept, no blanks).
+QString CompactJson(const Json& value);

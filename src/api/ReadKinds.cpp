@@ -1,0 +1,154 @@
+#include "api/ReadKinds.h"
+
+#include <cmath>
+#include <limits>
+
+#include <QLocale>
+
+namespace {
+
+QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const Json* Member(const Json& obj, std::string_view key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+QString NumberLiteral(const Json& v) {
+    // nlohmann keeps integers apart from floats, so 1 and 1.0 stay distinguishable.
+    return Utf8(v.dump());
+}
+
+}  // namespace
+
+QString FormatNumber(double value) {
+    if (std::isnan(value) || std::isinf(value)) return QString::number(value);
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) text = text.toUpper();
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String(".")) text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+QString JsonText(const Json& value) {
+    // A value that cannot be serialised (never produced by our parser) reads as empty.
+    try {
+        return Utf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    } catch (const Json::exception&) {
+        return {};
+    }
+}
+
+QString PlainValue(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::string:
+            return Utf8(value.get_ref<const std::string&>());
+        case Json::value_t::number_integer:
+            return QString::number(value.get<qint64>());
+        case Json::value_t::number_unsigned:
+            return QString::number(value.get<quint64>());
+        case Json::value_t::number_float:
+            return FormatNumber(value.get<double>());
+        case Json::value_t::boolean:
+            return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        case Json::value_t::null:
+            return QStringLiteral("null");
+        default:
+            return {};
+    }
+}
+
+QString PlainValueOf(const Json& obj, std::string_view key) {
+    const Json* v = Member(obj, key);
+    return v ? PlainValue(*v) : QString();
+}
+
+QString JsonTextOf(const Json& obj, std::string_view key) {
+    const Json* v = Member(obj, key);
+    return v ? JsonText(*v) : QString();
+}
+
+bool TryGetText(const Json& obj, std::string_view key, QString& out) {
+    out.clear();
+    const Json* v = Member(obj, key);
+    if (!v) return false;
+    switch (v->type()) {
+        case Json::value_t::string:
+            out = Utf8(v->get_ref<const std::string&>());
+            return true;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            out = NumberLiteral(*v);
+            return true;
+        case Json::value_t::boolean:
+            out = v->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+            return true;
+        case Json::value_t::null:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TryGetNumber(const Json& obj, std::string_view key, double& out) {
+    const Json* v = Member(obj, key);
+    if (!v) return false;
+    if (v->is_number()) {
+        out = v->get<double>();
+        return true;
+    }
+    if (v->is_boolean()) {
+        out = v->get<bool>() ? 1 : 0;
+        return true;
+    }
+    if (v->is_string()) {
+        bool ok = false;
+        // The C locale: the provider writes a point as decimal separator.
+        const double d = QLocale::c().toDouble(Utf8(v->get_ref<const std::string&>()), &ok);
+        if (ok) out = d;
+        return ok;
+    }
+    return false;
+}
+
+bool TryGetInteger(const Json& obj, std::string_view key, qint32& out) {
+    const Json* v = Member(obj, key);
+    if (!v) return false;
+    constexpr qint64 lo = std::numeric_limits<qint32>::min();
+    constexpr qint64 hi = std::numeric_limits<qint32>::max();
+    if (v->is_number_integer() && !v->is_number_unsigned()) {
+        const qint64 n = v->get<qint64>();
+        if (n < lo || n > hi) return false;
+        out = qint32(n);
+        return true;
+    }
+    if (v->is_number_unsigned()) {
+        const quint64 n = v->get<quint64>();
+        if (n > quint64(hi)) return false;
+        out = qint32(n);
+        return true;
+    }
+    if (v->is_boolean()) {
+        out = v->get<bool>() ? 1 : 0;
+        return true;
+    }
+    if (v->is_string()) {
+        bool ok = false;
+        const qint32 n = Utf8(v->get_ref<const std::string&>()).toInt(&ok, 10);
+        if (ok) out = n;
+        return ok;
+    }
+    return false;  // floats (4.0, 4.5) are not whole numbers here
+}
+
+const Json* TryGetArray(const Json& obj, std::string_view key) {
+    const Json* v = Member(obj, key);
+    return v && v->is_array() ? v : nullptr;
+}
+
+const Json* TryGetObject(const Json& obj, std::string_view key) {
+    const Json* v = Member(obj, key);
+    return v && v->is_object() ? v : nullptr;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Requests verify the provider's certificate against the system's trust store,
+// plus any certificates added here, and speak TLS 1.2 or later.
+// Returns false (and changes nothing) when the file holds no PEM certificate.
+bool AddTrustedCaFile(const QString& pemFile);
+// Applies the protocol floor to the program-wide TLS configuration.
+void ApplyTlsDefaults();
+
+// Milliseconds without any data after which a request is given up (30 s).
+extern int ApiTransferTimeoutMs;

@@ -1,0 +1,4 @@
+#include "inventory/MenuStates.h"
+
+void ApplyServerMenuState(TMain&, int) {}
+void DisableServerMenu(TMain&) {}

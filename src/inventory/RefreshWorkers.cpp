@@ -1,0 +1,115 @@
+#include "inventory/RefreshWorkers.h"
+
+#include <QCoreApplication>
+
+#include "api/ApiUrls.h"
+#include "api/CallApi.h"
+#include "api/Envelope.h"
+#include "api/JsonParse.h"
+#include "inventory/ServerCache.h"
+#include "inventory/ServerListView.h"
+#include "shell/Boxes.h"
+#include "shell/Notices.h"
+#include "shell/UiThread.h"
+#include "shell/iMain.h"
+
+QString FormatReftime(const QDateTime& when) {
+    return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
+}
+
+QString StampedRecordText(Json record, const QDateTime& when) {
+    // Erase first: an answer that already carries "reftime" must still end with ours.
+    record.erase("reftime");
+    record["reftime"] = FormatReftime(when).toStdString();
+    return CompactJson(record);
+}
+
+QStringList CacheLinesOf(const Json& records) {
+    QStringList lines;
+    if (!records.is_array()) return lines;
+    lines.reserve(qsizetype(records.size()));
+    for (const Json& element : records) {
+        if (!element.is_object() || !element.contains("servertype") || !element.contains("id"))
+            continue;
+        const QString key =
+            CacheKey(PlainValueOf(element, "servertype"), PlainValueOf(element, "id"));
+        lines.append(key + QLatin1Char('=') +
+                     StampedRecordText(element, QDateTime::currentDateTime()));
+    }
+    return lines;
+}
+
+void ThreadGetAllServerInfo::run() {
+    RunOnUiThread([] {
+        ServerCache.clear();
+        if (Main) ClearServerRows(Main->ServerList);
+    });
+
+    const Json envelope = CallApi(UrlGetAllServerInfo());
+    const Json* records = TryGetArray(envelope, "msg");
+    if (!SucceededByJsonText(envelope) || !records) {
+        RunOnUiThread([] { ShowBox(QStringLiteral("api反馈错误")); });
+    } else {
+        // Stamping and serialising happen here, off the user-interface thread; the
+        // cache takes the finished lines in one step.
+        const QStringList lines = CacheLinesOf(*records);
+        RunOnUiThread([&lines] { ServerCache.appendLines(lines); });
+    }
+    RunOnUiThread([] { RebuildServerList(); });
+    PostNotice(QStringLiteral("全部服务器信息刷新完成"));
+}
+
+void ThreadGetOneServerInfo::run() {
+    int line = -1;
+    QString key;
+    RunOnUiThread([&] {
+        for (int i = 0; i < ServerCache.count(); ++i) {
+            // A key is the type code followed by the id: only lines whose key ends
+            // with the id can match, which spares parsing every record.
+            if (!ServerCache.key(i).endsWith(idstr)) continue;
+            if (PlainValueOf(ParseJsonObject(ServerCache.value(i)), "id") == idstr) {
+                line = i;
+                key = ServerCache.key(i);
+                break;
+            }
+        }
+    });
+
+    if (line >= 0) {
+        const Json envelope = CallApi(UrlStatus(idstr));
+        const Json* record = TryGetObject(envelope, "msg");
+        if (!SucceededByPlainValue(envelope) || !record) {
+            PostNotice(QStringLiteral("操作--[刷新]失败"));
+        } else {
+            const QString text = StampedRecordText(*record, QDateTime::currentDateTime());
+            bool applied = false;
+            RunOnUiThread([&] {
+                // A refresh-all may have refilled the cache meanwhile: find the line
+                // again by its key, and drop the answer when it is gone.
+                int at = line < ServerCache.count() && ServerCache.key(line) == key ? line : -1;
+                for (int i = 0; at < 0 && i < ServerCache.count(); ++i)
+                    if (ServerCache.key(i) == key) at = i;
+                if (at >= 0) {
+                    ServerCache.replaceValue(at, text);
+                    applied = true;
+                }
+            });
+            if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
+        }
+    }
+    RunOnUiThread([] { RebuildServerList(); });
+}
+
+void StartRefreshAll(std::function<void()> onFinished) {
+    auto* worker = new ThreadGetAllServerInfo;
+    if (onFinished)
+        QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
+                         std::move(onFinished), Qt::QueuedConnection);
+    worker->start();
+}
+
+void StartRefreshOne(const QString& id) {
+    auto* worker = new ThreadGetOneServerInfo;
+    worker->idstr = id;
+    worker->start();
+}

@@ -1,0 +1,4 @@
+#include "inventory/Selection.h"
+
+void HandleServerListChange(TMain&) {}
+void OpenConsoleFromDetails(QTableWidget&) {}

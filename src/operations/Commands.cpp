@@ -1,0 +1,5 @@
+#include "operations/Commands.h"
+
+void StartPowerCommand(const QString&, const QString&) {}
+void RootPasswordCommand(const SelectedServer&) {}
+void ReinstallCommand(const SelectedServer&) {}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The operating systems the provider offers for a server, in its three forms.
+
+#include <QString>
+#include <QStringList>
+
+// The JSON text of a successful "listos" answer's "msg"; empty when none was got.
+// Runs on the caller's thread (the user-interface thread: input is held meanwhile).
+QString GetOSList(const QString& serverId);
+
+// The dialog entries for an OS list text of a group (0 "ds1", 1 "vs1", 2 "vs2");
+// false when the text is not of that group's form.
+bool OsEntriesFor(int group, const QString& osListText, QStringList* entries);
+
+// What "reinstallos" sends for a chosen entry of a server type code.
+QString ReinstallData(const QString& serverType, const QString& entry);

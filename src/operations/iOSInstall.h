@@ -1,0 +1,33 @@
+#pragma once
+
+// The reinstall dialog: pick a system, acknowledge the risk, confirm.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class TOSForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOSForm(QWidget* parent = nullptr);
+    ~TOSForm() override;
+
+    QString serverid;
+    QString servertype;
+
+    QLabel* sLabel3 = nullptr;
+    QComboBox* sComboBox1 = nullptr;
+    QGroupBox* sGroupBox1 = nullptr;
+    QLabel* sLabel2 = nullptr;
+    QCheckBox* sCheckBox1 = nullptr;
+    QPushButton* sButton1 = nullptr;
+
+    void sButton1Click();
+};
+
+// The one reinstall dialog, from start-up to exit.
+extern TOSForm* OSForm;

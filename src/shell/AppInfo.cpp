@@ -1,0 +1,5 @@
+#include "shell/AppInfo.h"
+
+QString AppTitle() { return QStringLiteral("Quorvane"); }
+QString MakerUrl() { return QStringLiteral(QUORVANE_MAKER_URL); }
+QString AppVersion() { return QStringLiteral(QUORVANE_VERSION); }

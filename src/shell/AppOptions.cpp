@@ -1,0 +1,63 @@
+#include "shell/AppOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QUrl>
+
+#include "api/ApiUrls.h"
+#include "api/TlsSettings.h"
+#include "shell/SettingsFile.h"
+
+bool ParseAppOptions(const QCoreApplication& app, AppOptions* options, int* exitCode) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quorvane: your provider's servers at a glance."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption base(QStringLiteral("api-base-url"),
+                                  QStringLiteral("Provider API endpoint up to its path, e.g. "
+                                                 "https://127.0.0.1:8443/api_v2.php."),
+                                  QStringLiteral("URL"));
+    const QCommandLineOption ca(QStringLiteral("api-ca-file"),
+                                QStringLiteral("PEM certificates to trust besides the system's."),
+                                QStringLiteral("FILE"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Settings file (default: config.ini beside the "
+                                                   "executable)."),
+                                    QStringLiteral("FILE"));
+    parser.addOptions({base, ca, config});
+    if (!parser.parse(app.arguments())) {
+        qCritical("%s", qPrintable(parser.errorText()));
+        *exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+    if (!parser.positionalArguments().isEmpty()) {
+        qCritical("unexpected argument: %s", qPrintable(parser.positionalArguments().first()));
+        *exitCode = 2;
+        return false;
+    }
+    options->apiBaseUrl = parser.value(base);
+    options->apiCaFile = parser.value(ca);
+    options->configFile = parser.value(config);
+    return true;
+}
+
+bool ApplyAppOptions(const AppOptions& options, QString* error) {
+    ApplyTlsDefaults();
+    if (!options.apiBaseUrl.isEmpty()) {
+        const QUrl url(options.apiBaseUrl, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != QLatin1String("https") || url.hasQuery() ||
+            url.host().isEmpty()) {
+            *error = QStringLiteral("--api-base-url needs an https URL without a query");
+            return false;
+        }
+        SetApiEndpoint(options.apiBaseUrl);
+    }
+    if (!options.apiCaFile.isEmpty() && !AddTrustedCaFile(options.apiCaFile)) {
+        *error = QStringLiteral("--api-ca-file holds no PEM certificate: ") + options.apiCaFile;
+        return false;
+    }
+    if (!options.configFile.isEmpty()) SetSettingsPathOverride(options.configFile);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Every modal box of the program goes through here, so they all look alike
+// (the application title as caption, owned by the active window) and a test can
+// find and answer them. User-interface thread only.
+
+#include <QString>
+
+// A plain message with one OK button.
+void ShowBox(const QString& text);
+// A warning with Yes and No; true only for Yes.
+bool AskYesNo(const QString& text);
+// Presents a value (a password) in an editable field so it can be copied;
+// whichever button closes it, nothing is returned.
+void ShowInputBox(const QString& caption, const QString& prompt, const QString& value);
+// The error box for an error that stops a command: a full stop is appended when
+// the message does not already end in punctuation.
+void ShowErrorBox(const QString& message);
+
+// The text the error box shows for a message.
+QString ErrorBoxText(const QString& message);

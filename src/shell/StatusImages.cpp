@@ -1,0 +1,61 @@
+#include "shell/StatusImages.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+QPixmap Draw(int index, int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    const QRectF disc(s * 0.06, s * 0.06, s * 0.88, s * 0.88);
+    QPen mark(Qt::white, s * 0.14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (index == 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2e, 0xa0, 0x4a));
+        p.drawEllipse(disc);
+        p.setPen(mark);
+        QPainterPath check;
+        check.moveTo(s * 0.28, s * 0.52);
+        check.lineTo(s * 0.44, s * 0.68);
+        check.lineTo(s * 0.73, s * 0.34);
+        p.drawPath(check);
+    } else if (index == 1) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xd9, 0x30, 0x25));
+        p.drawEllipse(disc);
+        p.setPen(mark);
+        p.drawLine(QPointF(s * 0.33, s * 0.33), QPointF(s * 0.67, s * 0.67));
+        p.drawLine(QPointF(s * 0.67, s * 0.33), QPointF(s * 0.33, s * 0.67));
+    } else {
+        QFont f;
+        f.setPixelSize(int(s * 0.95));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(0x1f, 0x6f, 0xd1));
+        p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
+    }
+    return pm;
+}
+
+}  // namespace
+
+const QIcon& StatusIcon(int index) {
+    static const std::array<QIcon, 3> icons = [] {
+        std::array<QIcon, 3> all;
+        for (int i = 0; i < 3; ++i) {
+            all[i].addPixmap(Draw(i, 16));
+            all[i].addPixmap(Draw(i, 32));
+        }
+        return all;
+    }();
+    return icons[std::clamp(index, 0, 2)];
+}

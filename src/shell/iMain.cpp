@@ -1,0 +1,306 @@
+#include "shell/iMain.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "api/Credentials.h"
+#include "inventory/RefreshWorkers.h"
+#include "inventory/Selection.h"
+#include "inventory/ServerDetails.h"
+#include "inventory/ServerCache.h"
+#include "inventory/ServerListView.h"
+#include "operations/Commands.h"
+#include "shell/AppInfo.h"
+#include "shell/AppLook.h"
+#include "shell/AutoRefresh.h"
+#include "shell/Boxes.h"
+#include "shell/SettingsFile.h"
+#include "shell/StatusImages.h"
+
+TMain* Main = nullptr;
+
+namespace {
+
+template <typename T>
+T* Named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+// Opens the maker's site on a click, like a web link, without looking like one.
+class WebLinkClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QDesktopServices::openUrl(QUrl(MakerUrl()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent) {
+    Main = this;
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(AppTitle() + QStringLiteral("   --   ") + MakerUrl());
+    setWindowIcon(AppIcon());
+    setFont(MainWindowFont());
+    setAutoFillBackground(true);
+
+    sPageControl1 = Named(new QTabWidget(this), "sPageControl1");
+    setCentralWidget(sPageControl1);
+    buildBrowsePage();
+    buildSettingsPage();
+    buildStatusBar();
+    buildMenu();
+
+    TrayIcon1 = Named(new QSystemTrayIcon(AppIcon(), this), "TrayIcon1");
+    TrayIcon1->setToolTip(AppTitle());
+    TrayIcon1->show();
+
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(60000);
+    connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Timer);
+
+    resize(990, 638);
+    sPageControl1->setCurrentWidget(sTabSheet1);
+    FormCreate();
+}
+
+TMain::~TMain() {
+    if (Main == this) Main = nullptr;
+}
+
+void TMain::buildBrowsePage() {
+    sTabSheet1 = Named(new QWidget, "sTabSheet1");
+    sPageControl1->addTab(sTabSheet1, QStringLiteral("浏览"));
+    auto* row = new QHBoxLayout(sTabSheet1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    ServerList = Named(new QTreeWidget, "ServerList");
+    SetupServerList(ServerList);
+    ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
+    row->addWidget(ServerList, 1);
+
+    SvrDetails = Named(new QWidget, "SvrDetails");
+    auto* panel = new QHBoxLayout(SvrDetails);
+    panel->setContentsMargins(0, 0, 0, 0);
+    ListView1 = Named(new QTableWidget(0, 2), "ListView1");
+    SetupDetailsList(ListView1);
+    panel->addWidget(ListView1);
+    SvrDetails->setFixedWidth(300);
+    SvrDetails->hide();
+    row->addWidget(SvrDetails);
+
+    connect(ServerList, &QTreeWidget::itemSelectionChanged, this, &TMain::ServerListChange);
+    connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
+    });
+    connect(ListView1, &QTableWidget::itemClicked, this, &TMain::ListView1Click);
+}
+
+void TMain::buildSettingsPage() {
+    sTabSheet2 = Named(new QWidget, "sTabSheet2");
+    sPageControl1->addTab(sTabSheet2, QStringLiteral("配置"));
+
+    sGroupBox2 = Named(new QGroupBox(QStringLiteral("用户信息"), sTabSheet2), "sGroupBox2");
+    sGroupBox2->setGeometry(16, 24, 393, 177);
+    sLabel3 = Named(new QLabel(QStringLiteral("用户名"), sGroupBox2), "sLabel3");
+    sLabel3->setGeometry(23, 40, 45, 15);
+    Edt_Usr = Named(new QLineEdit(sGroupBox2), "Edt_Usr");
+    Edt_Usr->setGeometry(88, 37, 201, 23);
+    sLabel4 = Named(new QLabel(QStringLiteral("密码"), sGroupBox2), "sLabel4");
+    sLabel4->setGeometry(23, 88, 30, 15);
+    Edt_Pwd = Named(new QLineEdit(sGroupBox2), "Edt_Pwd");
+    Edt_Pwd->setGeometry(88, 85, 201, 23);
+    Edt_Pwd->setEchoMode(QLineEdit::Password);
+    Edt_Pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    sButton2 = Named(new QPushButton(QStringLiteral("保存"), sGroupBox2), "sButton2");
+    sButton2->setGeometry(240, 128, 75, 25);
+    connect(sButton2, &QPushButton::clicked, this, &TMain::sButton2Click);
+
+    sGroupBox1 = Named(new QGroupBox(QStringLiteral("自动刷新"), sTabSheet2), "sGroupBox1");
+    sGroupBox1->setGeometry(16, 248, 393, 113);
+    sLabel2 = Named(new QLabel(QStringLiteral("间隔时间(分钟)："), sGroupBox1), "sLabel2");
+    sLabel2->setGeometry(23, 48, 121, 15);
+    sDecimalSpinEdit1 = Named(new QSpinBox(sGroupBox1), "sDecimalSpinEdit1");
+    sDecimalSpinEdit1->setGeometry(168, 45, 121, 23);
+    sDecimalSpinEdit1->setRange(1, 120);
+    sDecimalSpinEdit1->setSingleStep(1);
+    sDecimalSpinEdit1->setValue(10);
+    sDecimalSpinEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    for (QWidget* edit : {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
+                          static_cast<QWidget*>(sDecimalSpinEdit1)})
+        SetBlackOnWhite(edit);
+
+    // The auto-refresh box comes first in keyboard order, then the account.
+    setTabOrder(sDecimalSpinEdit1, Edt_Usr);
+    setTabOrder(Edt_Usr, Edt_Pwd);
+    setTabOrder(Edt_Pwd, sButton2);
+}
+
+void TMain::buildStatusBar() {
+    sStatusBar1 = Named(new QStatusBar, "sStatusBar1");
+    sStatusBar1->setSizeGripEnabled(false);
+    sStatusBar1->setFixedHeight(StatusBarHeight());
+    setStatusBar(sStatusBar1);
+
+    sStatusPanel0 = Named(new QLabel, "sStatusPanel0");
+    sStatusPanel0->setFixedWidth(200);
+    sStatusBar1->addWidget(sStatusPanel0);
+
+    const QString maker = MakerUrl();
+    sWebLabel1 = Named(new QLabel, "sWebLabel1");
+    sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker + QString(10, u' ') +
+                        QStringLiteral("精选极品性价比服务器") + QString(6, u' '));
+    sWebLabel1->setToolTip(QStringLiteral("服务器专家：Tessmar  ") + maker +
+                           QStringLiteral("\n低价 + 高质量 + 极速 + 大带宽"));
+    sWebLabel1->setFont(WebLabelFont());
+    sWebLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sWebLabel1->setMinimumWidth(452);
+    sWebLabel1->setCursor(Qt::PointingHandCursor);
+    sWebLabel1->installEventFilter(new WebLinkClick(sWebLabel1));
+    sStatusBar1->addPermanentWidget(sWebLabel1);
+}
+
+void TMain::buildMenu() {
+    ActionList1 = Named(new QObject(this), "ActionList1");
+    auto action = [this](const char* name, const QString& caption) {
+        auto* a = Named(new QAction(caption, ActionList1), name);
+        return a;
+    };
+    Act_RefAllServerInfo = action("Act_RefAllServerInfo", QStringLiteral("立刻刷新全部"));
+    Act_RefOneSvr = action("Act_RefOneSvr", QStringLiteral("操作--刷新"));
+    Act_BootServer = action("Act_BootServer", QStringLiteral("操作--启动"));
+    Act_shutdown = action("Act_shutdown", QStringLiteral("操作--关机"));
+    Act_ReinstallOS = action("Act_ReinstallOS", QStringLiteral("操作--重装系统"));
+    Act_ReSetRootPwd = action("Act_ReSetRootPwd", QStringLiteral("操作--重设Root密码"));
+    connect(Act_RefAllServerInfo, &QAction::triggered, this, &TMain::Act_RefAllServerInfoExecute);
+    connect(Act_RefOneSvr, &QAction::triggered, this, &TMain::Act_RefOneSvrExecute);
+    connect(Act_BootServer, &QAction::triggered, this, &TMain::Act_BootServerExecute);
+    connect(Act_shutdown, &QAction::triggered, this, &TMain::Act_shutdownExecute);
+    connect(Act_ReinstallOS, &QAction::triggered, this, &TMain::Act_ReinstallOSExecute);
+    connect(Act_ReSetRootPwd, &QAction::triggered, this, &TMain::Act_ReSetRootPwdExecute);
+
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    PopupMenu1->setFont(font());
+    // An entry bound to an action starts with its caption but keeps its own
+    // enabled and visible state, so the selection can change one without the other.
+    auto entry = [this](const char* name, QAction* invokes, const QString& caption) {
+        QAction* e = Named(PopupMenu1->addAction(invokes ? invokes->text() : caption), name);
+        if (invokes) connect(e, &QAction::triggered, invokes, &QAction::trigger);
+        return e;
+    };
+    Menu_refresh = entry("Menu_refresh", Act_RefOneSvr, {});
+    Menu_boot = entry("Menu_boot", Act_BootServer, {});
+    Menu_reboot = entry("Menu_reboot", nullptr, QStringLiteral("操作--重启"));
+    Menu_halt = entry("Menu_halt", Act_shutdown, {});
+    Menu_reos = entry("Menu_reos", Act_ReinstallOS, {});
+    Menu_ResetPWD = entry("Menu_ResetPWD", Act_ReSetRootPwd, {});
+    N10 = Named(PopupMenu1->addSeparator(), "N10");
+    N5 = entry("N5", nullptr, QStringLiteral("开始自动刷新"));
+    N4 = Named(PopupMenu1->addSeparator(), "N4");
+    N1 = entry("N1", Act_RefAllServerInfo, {});
+    connect(Menu_reboot, &QAction::triggered, this, &TMain::Menu_rebootClick);
+    connect(N5, &QAction::triggered, this, &TMain::N5Click);
+
+    for (QAction* e : {Menu_refresh, Menu_boot, Menu_reboot, Menu_halt, Menu_reos, Menu_ResetPWD})
+        e->setEnabled(false);
+    Menu_boot->setVisible(false);
+}
+
+QString TMain::statusText() const { return sStatusPanel0->text(); }
+
+void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
+    sStatusPanel0->setText(str);
+    if (showboll) {
+        // The notification area takes no more than this; cut here so what we
+        // record is what the user can see.
+        m_balloonText = str.left(255);
+        m_balloonTitle = title.left(63);
+        ++m_balloonCount;
+        TrayIcon1->showMessage(m_balloonTitle, m_balloonText, QSystemTrayIcon::NoIcon, 10000);
+    }
+    Q_EMIT noticePosted(str, showboll, title);
+}
+
+void TMain::FormCreate() {
+    const QString path = SettingsPath();
+    const StoredAccount account = LoadAccount(path);
+    ApiUser.set(account.user);
+    ApiPassword.set(account.password);
+    Edt_Usr->setText(account.user);
+    Edt_Pwd->setText(account.password);
+    ServerCache.clear();
+    AutoRefreshOn = false;
+    if (account.user.isEmpty() || account.password.isEmpty()) ShowBox(QStringLiteral("请设置账号信息"));
+}
+
+void TMain::sButton2Click() {
+    ApiUser.set(Edt_Usr->text());
+    ApiPassword.set(Edt_Pwd->text());
+    const QString path = SettingsPath();
+    if (!SaveAccount(path, Edt_Usr->text(), Edt_Pwd->text())) {
+        ShowErrorBox(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    ShowMsg(QStringLiteral("配置已经保存"), true, QStringLiteral("提示"));
+}
+
+void TMain::N5Click() { ToggleAutoRefresh(*this); }
+
+void TMain::Timer1Timer() { AutoRefreshTick(*this); }
+
+void TMain::Act_RefAllServerInfoExecute() {
+    if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
+        ShowBox(QStringLiteral("请设置账号信息"));
+        return;
+    }
+    StartRefreshAll();
+}
+
+void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
+
+void TMain::ServerListChange() { HandleServerListChange(*this); }
+
+void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
+
+void TMain::Act_BootServerExecute() {
+    StartPowerCommand(QStringLiteral("boot"), SelectedServerOf(ServerList).id);
+}
+
+void TMain::Menu_rebootClick() {
+    StartPowerCommand(QStringLiteral("reboot"), SelectedServerOf(ServerList).id);
+}
+
+void TMain::Act_shutdownExecute() {
+    StartPowerCommand(QStringLiteral("halt"), SelectedServerOf(ServerList).id);
+}
+
+void TMain::Act_ReSetRootPwdExecute() { RootPasswordCommand(SelectedServerOf(ServerList)); }
+
+void TMain::Act_ReinstallOSExecute() { ReinstallCommand(SelectedServerOf(ServerList)); }

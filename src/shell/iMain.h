@@ -1,0 +1,112 @@
+#pragma once
+
+// The main window. Its controls carry the names the rest of the program (and
+// the tests) know them by, as objectName too. Handlers stay thin: each calls the
+// code of its subsystem.
+
+#include <QMainWindow>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QTreeWidget;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMain(QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // The one notice routine: status panel 0 and, when asked, a tray balloon.
+    void ShowMsg(const QString& str, bool showboll, const QString& title);
+
+    // What the last balloon said (the tray may be missing, as on a test display).
+    QString lastBalloonText() const { return m_balloonText; }
+    QString lastBalloonTitle() const { return m_balloonTitle; }
+    int balloonCount() const { return m_balloonCount; }
+    QString statusText() const;
+
+    QTabWidget* sPageControl1 = nullptr;
+    QWidget* sTabSheet1 = nullptr;
+    QTreeWidget* ServerList = nullptr;
+    QWidget* SvrDetails = nullptr;
+    QTableWidget* ListView1 = nullptr;
+    QWidget* sTabSheet2 = nullptr;
+    QGroupBox* sGroupBox2 = nullptr;
+    QLabel* sLabel3 = nullptr;
+    QLineEdit* Edt_Usr = nullptr;
+    QLabel* sLabel4 = nullptr;
+    QLineEdit* Edt_Pwd = nullptr;
+    QPushButton* sButton2 = nullptr;
+    QGroupBox* sGroupBox1 = nullptr;
+    QLabel* sLabel2 = nullptr;
+    QSpinBox* sDecimalSpinEdit1 = nullptr;
+    QStatusBar* sStatusBar1 = nullptr;
+    QLabel* sStatusPanel0 = nullptr;
+    QLabel* sWebLabel1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QObject* ActionList1 = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // Popup entries, in menu order.
+    QAction* Menu_refresh = nullptr;
+    QAction* Menu_boot = nullptr;
+    QAction* Menu_reboot = nullptr;
+    QAction* Menu_halt = nullptr;
+    QAction* Menu_reos = nullptr;
+    QAction* Menu_ResetPWD = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N1 = nullptr;
+
+    // The actions the entries invoke.
+    QAction* Act_RefAllServerInfo = nullptr;
+    QAction* Act_RefOneSvr = nullptr;
+    QAction* Act_BootServer = nullptr;
+    QAction* Act_shutdown = nullptr;
+    QAction* Act_ReinstallOS = nullptr;
+    QAction* Act_ReSetRootPwd = nullptr;
+
+    // Handlers.
+    void FormCreate();
+    void sButton2Click();
+    void N5Click();
+    void Act_RefAllServerInfoExecute();
+    void Act_RefOneSvrExecute();
+    void ServerListChange();
+    void ListView1Click();
+    void Act_BootServerExecute();
+    void Menu_rebootClick();
+    void Act_shutdownExecute();
+    void Act_ReSetRootPwdExecute();
+    void Act_ReinstallOSExecute();
+
+Q_SIGNALS:
+    // Every notice, in order; tests and tools listen here.
+    void noticePosted(const QString& str, bool showboll, const QString& title);
+
+private:
+    void buildBrowsePage();
+    void buildSettingsPage();
+    void buildStatusBar();
+    void buildMenu();
+    void Timer1Timer();
+
+    QString m_balloonText;
+    QString m_balloonTitle;
+    int m_balloonCount = 0;
+};
+
+// The one main window, from its creation to exit.
+extern TMain* Main;

@@ -1,0 +1,49 @@
+#include <cstdlib>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "operations/iOSInstall.h"
+#include "shell/AppInfo.h"
+#include "shell/AppLook.h"
+#include "shell/AppOptions.h"
+#include "shell/Workers.h"
+#include "shell/iMain.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppTitle());
+    QApplication::setApplicationDisplayName(AppTitle());
+    QApplication::setApplicationVersion(AppVersion());
+    QApplication::setOrganizationName(QStringLiteral("Tessmar"));
+
+    AppOptions options;
+    int exitCode = 0;
+    if (!ParseAppOptions(app, &options, &exitCode)) return exitCode;
+    QString error;
+    if (!ApplyAppOptions(options, &error)) {
+        qCritical("%s", qPrintable(error));
+        return 2;
+    }
+    ApplyAppLook(app);
+
+    int rc = 0;
+    {
+        TMain window;  // loads the account and, when one is missing, asks for it
+        TOSForm dialog(&window);
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = window.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            window.move(frame.topLeft());
+        }
+        window.show();
+        rc = app.exec();
+
+        // Closing never waits on the provider: abort what is in flight and give
+        // the workers a moment to notice before the window goes away.
+        BeginShutdown();
+        if (!WaitForWorkers(3000)) std::_Exit(rc);
+    }
+    return rc;
+}
