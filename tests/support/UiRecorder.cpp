@@ -1,0 +1,121 @@
+#include "UiRecorder.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "FakeProvider.h"
+#include "api/ApiUrls.h"
+#include "api/TlsSettings.h"
+#include "shell/SettingsFile.h"
+#include "shell/Workers.h"
+#include "shell/iMain.h"
+
+namespace testsupport {
+
+namespace {
+QString Shown(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); }
+}  // namespace
+
+UiRecorder::UiRecorder(TMain* window) {
+    if (window)
+        connect(window, &TMain::noticePosted, this,
+                [this](const QString& str, bool, const QString&) { m_log.append("notice:" + str); });
+    connect(&m_timer, &QTimer::timeout, this, &UiRecorder::poll);
+    m_timer.start(5);
+}
+
+UiRecorder::~UiRecorder() = default;
+
+void UiRecorder::queueAnswers(const QList<bool>& yes) { m_answers.append(yes); }
+
+void UiRecorder::setDialogHandler(std::function<void(QWidget*)> handler) {
+    m_dialogHandler = std::move(handler);
+}
+
+void UiRecorder::poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (box->button(QMessageBox::Yes)) {
+            m_log.append("question:" + Shown(box->text()));
+            const bool yes = m_answers.isEmpty() ? true : m_answers.takeFirst();
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        } else {
+            const QString kind = box->icon() == QMessageBox::Critical ? "error:" : "box:";
+            m_log.append(kind + Shown(box->text()));
+            box->button(QMessageBox::Ok)->click();
+        }
+        return;
+    }
+    if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+        m_log.append("input:" + input->windowTitle() + "|" + input->labelText() + "|" +
+                     input->textValue());
+        input->accept();
+        return;
+    }
+    if (modal == m_handledDialog) return;  // the test is driving it
+    m_handledDialog = modal;
+    m_log.append("dialog:" + modal->objectName());
+    QPointer<QWidget> dialog(modal);
+    // Deferred, so that boxes the handler opens are seen by this timer again.
+    QTimer::singleShot(0, this, [this, dialog] {
+        if (!dialog) return;
+        if (m_dialogHandler) m_dialogHandler(dialog);
+        else dialog->close();
+        QTimer::singleShot(0, this, [this] { m_handledDialog = nullptr; });
+    });
+}
+
+bool UiRecorder::waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool UiRecorder::waitForCount(int n, int timeoutMs) {
+    return waitUntil([&] { return m_log.size() >= n; }, timeoutMs);
+}
+
+bool UiRecorder::waitForEntry(const QString& entry, int timeoutMs) {
+    return waitUntil([&] { return m_log.contains(entry); }, timeoutMs);
+}
+
+struct TempSettings::Impl {
+    QTemporaryDir dir;
+};
+
+TempSettings::TempSettings() : d(new Impl) { SetSettingsPathOverride(path()); }
+
+TempSettings::TempSettings(const QString& user, const QString& password) : TempSettings() {
+    SaveAccount(path(), user, password);
+}
+
+TempSettings::~TempSettings() {
+    SetSettingsPathOverride({});
+    delete d;
+}
+
+QString TempSettings::path() const { return d->dir.filePath(QStringLiteral("config.ini")); }
+QString TempSettings::dir() const { return d->dir.path(); }
+
+void UseProvider(const fake::FakeProvider& provider) {
+    SetApiEndpoint(provider.baseUrl());
+    ApplyTlsDefaults();
+    AddTrustedCaFile(provider.caFile());
+}
+
+bool WaitForNoWorkers(int timeoutMs) {
+    return UiRecorder::waitUntil([] { return RunningWorkers() == 0; }, timeoutMs);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,84 @@
+#pragma once
+
+// Test helpers for driving the real windows offscreen: one ordered log of every
+// notice and every modal box, boxes answered as a user would, and waiting with
+// the event loop running.
+
+#include <functional>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QWidget;
+class TMain;
+
+namespace fake {
+class FakeProvider;
+}
+
+namespace testsupport {
+
+// One entry of the log, written as "<kind>:<text>":
+//   notice:<ShowMsg text>              a notice (status bar + balloon)
+//   box:<text>                         a plain message box (OK)
+//   question:<text>                    a Yes/No warning box
+//   error:<text>                       an error box
+//   input:<caption>|<prompt>|<value>   an input box ("\r\n" of prompts shown as "\n")
+//   dialog:<objectName>                another modal dialog (e.g. the reinstall dialog)
+class UiRecorder : public QObject {
+    Q_OBJECT
+public:
+    // Listens to the window's notices and polls for modal boxes every few ms.
+    explicit UiRecorder(TMain* window);
+    ~UiRecorder() override;
+
+    // Answers for Yes/No boxes, used in order; when none is queued, Yes.
+    void queueAnswers(const QList<bool>& yes);
+    // Called (instead of closing it) when a modal dialog that is not a message or
+    // input box opens, e.g. the reinstall dialog. The handler must close it.
+    void setDialogHandler(std::function<void(QWidget*)> handler);
+
+    QStringList log() const { return m_log; }
+    void clear() { m_log.clear(); }
+
+    // Runs the event loop until pred() holds or timeoutMs passed; returns pred().
+    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+    // Waits until the log holds at least n entries.
+    bool waitForCount(int n, int timeoutMs = 10000);
+    // Waits until the log contains this exact entry.
+    bool waitForEntry(const QString& entry, int timeoutMs = 10000);
+
+private:
+    void poll();
+
+    QStringList m_log;
+    QList<bool> m_answers;
+    std::function<void(QWidget*)> m_dialogHandler;
+    QTimer m_timer;
+    QWidget* m_handledDialog = nullptr;
+};
+
+// A settings file in a temporary folder, made the program's settings path.
+class TempSettings {
+public:
+    TempSettings();  // no file yet
+    TempSettings(const QString& user, const QString& password);  // a saved account
+    ~TempSettings();
+    QString path() const;
+    QString dir() const;
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+// Points the program at the fake provider and trusts its certificate authority.
+void UseProvider(const fake::FakeProvider& provider);
+
+// Waits until no worker thread runs (true) or timeoutMs passed.
+bool WaitForNoWorkers(int timeoutMs = 15000);
+
+}  // namespace testsupport
