@@ -1,0 +1,154 @@
+// The cache and the grouped list built from it: which group, which cells and
+// which status image each record gives.
+
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "UiRecorder.h"
+#include "inventory/ServerCache.h"
+#include "inventory/ServerListView.h"
+#include "shell/iMain.h"
+
+namespace {
+
+struct Row {
+    int group;
+    QString id, name, ip, reftime;
+    int image;
+};
+
+Row Read(QTreeWidgetItem* item) {
+    return {item->data(0, RowGroupRole).toInt(), item->text(0), item->text(1), item->text(2),
+            item->text(3), item->data(4, StatusImageRole).toInt()};
+}
+
+}  // namespace
+
+class TestServerList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cacheOperations();
+    void rowOfEachRecord_data();
+    void rowOfEachRecord();
+    void cacheOrderWithinGroupsAndDuplicates();
+    void rebuildLeavesNoSelectionAndAnEnabledList();
+};
+
+void TestServerList::cacheOperations() {
+    TServerCache cache;
+    cache.append("ds1A", R"({"id":"A","x":"a=b"})");
+    cache.append("vs2b", R"({"id":"b"})");
+    cache.append("ds1A", R"({"id":"A","dup":1})");
+    QCOMPARE(cache.count(), 3);
+    QCOMPARE(cache.key(0), QString("ds1A"));
+    QCOMPARE(cache.value(0), QString(R"({"id":"A","x":"a=b"})"));  // the first "=" ends the key
+    QCOMPARE(cache.valueByKey("DS1a"), cache.value(0));              // letter case ignored, first wins
+    QCOMPARE(cache.valueByKey("vs2B"), QString(R"({"id":"b"})"));
+    QCOMPARE(cache.valueByKey("vs2"), QString());                    // a prefix is not a key
+    QCOMPARE(cache.valueByKey("nope"), QString());
+    cache.replaceValue(1, R"({"id":"b","new":true})");
+    QCOMPARE(cache.key(1), QString("vs2b"));
+    QCOMPARE(cache.lines()[1], QString(R"(vs2b={"id":"b","new":true})"));
+    cache.clear();
+    QCOMPARE(cache.count(), 0);
+}
+
+void TestServerList::rowOfEachRecord_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<int>("image");
+    const QString t = R"(,"reftime":"04-27 09:05:03"})";
+    QTest::newRow("ds1 running") << R"({"servertype":"ds1","id":"D1","active":"1","name":"db","ipaddress":"192.0.2.1")" + t
+                                 << 0 << "D1" << "db" << "192.0.2.1" << 0;
+    QTest::newRow("ds1 stopped") << R"({"servertype":"ds1","id":"D2","active":"0")" + t << 0 << "D2" << "" << "" << 1;
+    QTest::newRow("ds1 active as number 1") << R"({"servertype":"ds1","id":"D3","active":1)" + t << 0 << "D3" << "" << "" << 0;
+    QTest::newRow("ds1 no state, no name") << R"({"servertype":"ds1","id":"D4","ipaddress":"x")" + t << 0 << "D4" << "" << "x" << 2;
+    QTest::newRow("ds1 null state") << R"({"servertype":"ds1","id":"D5","active":null)" + t << 0 << "D5" << "" << "" << 1;
+    QTest::newRow("vs1 two addresses") << R"({"servertype":"vs1","id":"V1","status":"online","hostname":"web","ips":["198.51.100.1","198.51.100.2"])" + t
+                                       << 1 << "V1" << "web" << "198.51.100.1,198.51.100.2," << 0;
+    QTest::newRow("vs1 no address") << R"({"servertype":"vs1","id":"V2","status":"Online","ips":[])" + t << 1 << "V2" << "" << "" << 1;
+    QTest::newRow("vs1 without ips") << R"({"servertype":"vs1","id":"V3","status":"offline")" + t << 1 << "V3" << "" << "" << 1;
+    QTest::newRow("vs1 ips not an array") << R"({"servertype":"vs1","id":"V4","ips":"1.2.3.4")" + t << 1 << "V4" << "" << "" << 2;
+    QTest::newRow("vs2 ok") << R"({"servertype":"vs2","id":"G1","server_state":"ok","label":"lab","main_ip":"203.0.113.9")" + t
+                            << 2 << "G1" << "lab" << "203.0.113.9" << 0;
+    QTest::newRow("vs2 state as object") << R"({"servertype":"vs2","id":"G2","server_state":{"a":1})" + t << 2 << "G2" << "" << "" << 2;
+    QTest::newRow("vs3 online") << R"({"servertype":"vs3","id":12,"vmstat":"online","hostname":"vps","ipaddress":"203.0.113.3")" + t
+                                << 3 << "12" << "vps" << "203.0.113.3" << 0;
+    QTest::newRow("id keeps leading zeros") << R"({"servertype":"vs3","id":"007","vmstat":"offline")" + t << 3 << "007" << "" << "" << 1;
+    QTest::newRow("unknown kind") << R"({"servertype":"vs9","id":"X","vmstat":"online","hostname":"h")" + t << -1 << "" << "" << "" << -1;
+    QTest::newRow("type in other case") << R"({"servertype":"DS1","id":"X","active":"1")" + t << -1 << "" << "" << "" << -1;
+    QTest::newRow("not an object") << "[1,2]" << -1 << "" << "" << "" << -1;
+}
+
+void TestServerList::rowOfEachRecord() {
+    QFETCH(QString, record);
+    QFETCH(int, group);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(QString, ip);
+    QFETCH(int, image);
+    QTreeWidget list;
+    SetupServerList(&list);
+    TServerCache cache;
+    cache.append("key", record);
+    RebuildServerList(&list, cache);
+    const auto rows = ServerRows(&list);
+    QCOMPARE(rows.size(), 1);
+    const Row row = Read(rows[0]);
+    QCOMPARE(row.group, group);
+    QCOMPARE(row.id, id);
+    QCOMPARE(row.name, name);
+    QCOMPARE(row.ip, ip);
+    QCOMPARE(row.image, image);
+    QCOMPARE(row.reftime, group >= 0 ? QString("04-27 09:05:03") : QString());
+    QVERIFY(rows[0]->icon(0).isNull());
+    QCOMPARE(rows[0]->icon(4).isNull(), group < 0);
+    if (group >= 0) QCOMPARE(rows[0]->parent(), list.topLevelItem(group));
+}
+
+void TestServerList::cacheOrderWithinGroupsAndDuplicates() {
+    QTreeWidget list;
+    SetupServerList(&list);
+    TServerCache cache;
+    cache.append("vs3c", R"({"servertype":"vs3","id":"c"})");
+    cache.append("ds1a", R"({"servertype":"ds1","id":"a"})");
+    cache.append("vs3b", R"({"servertype":"vs3","id":"b"})");
+    cache.append("ds1a", R"({"servertype":"ds1","id":"a","name":"second"})");
+    RebuildServerList(&list, cache);
+    QStringList order;
+    for (QTreeWidgetItem* row : ServerRows(&list)) order << row->text(0) + row->text(1);
+    QCOMPARE(order, (QStringList{"a", "asecond", "c", "b"}));
+    // Groups without servers show no header.
+    QVERIFY(!list.topLevelItem(0)->isHidden());
+    QVERIFY(list.topLevelItem(1)->isHidden());
+    QVERIFY(list.topLevelItem(2)->isHidden());
+    QVERIFY(!list.topLevelItem(3)->isHidden());
+    QCOMPARE(list.topLevelItem(0)->text(0), QString("独立服务器"));
+    QCOMPARE(list.topLevelItem(3)->text(0), QString("VPS"));
+    // Headers are not servers: they cannot be selected.
+    QVERIFY(!(list.topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+}
+
+void TestServerList::rebuildLeavesNoSelectionAndAnEnabledList() {
+    testsupport::TempSettings settings("u", "p");
+    TMain window;
+    ServerCache.append("ds1a", R"({"servertype":"ds1","id":"a"})");
+    RebuildServerList();
+    auto rows = ServerRows(window.ServerList);
+    QCOMPARE(rows.size(), 1);
+    window.ServerList->setCurrentItem(rows[0]);
+    QVERIFY(SelectedServerOf(window.ServerList).valid);
+    RebuildServerList();
+    QVERIFY(window.ServerList->selectedItems().isEmpty());
+    QVERIFY(window.ServerList->isEnabled());
+    ServerCache.clear();
+    RebuildServerList();
+    QVERIFY(ServerRows(window.ServerList).isEmpty());
+    QVERIFY(window.ServerList->isEnabled());
+}
+
+QTEST_MAIN(TestServerList)
+#include "tst_serverlist.moc"
