@@ -1,0 +1,93 @@
+#pragma once
+
+// A real HTTPS provider on 127.0.0.1 that speaks the provider's JSON API from
+// in-memory state. Tests, the demo and the benchmarks all use it. It runs its
+// sockets on a thread of its own, so a test's user-interface thread (or a
+// worker waiting on it) can never starve it.
+
+#include <memory>
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+#include <nlohmann/json.hpp>
+
+namespace fake {
+
+using Json = nlohmann::ordered_json;
+
+// What the provider does with a request instead of answering it normally.
+enum class Fault {
+    None,       // answer from state
+    Refuse,     // accept the connection, then drop it without a reply
+    Hang,       // read the request and never answer (keeps the socket open)
+    HttpError,  // answer status 500 with an HTML body
+    Garbage,    // answer status 200 with a body that is not JSON
+};
+
+// One request as it arrived.
+struct Request {
+    QByteArray rawQuery;    // the query exactly as on the request line (still percent-encoded)
+    QUrlQuery query;        // the same, decoded (use query.queryItemValue(k, QUrl::FullyDecoded))
+    QByteArray userAgent;   // the User-Agent header
+    QByteArray method;      // "GET", ...
+    QByteArray path;        // "/api_v2.php"
+};
+
+class FakeProvider {
+public:
+    FakeProvider();   // loads the demo account (see loadDemoServers); does not listen yet
+    ~FakeProvider();  // stops listening and joins its thread
+
+    FakeProvider(const FakeProvider&) = delete;
+    FakeProvider& operator=(const FakeProvider&) = delete;
+
+    // Listens on 127.0.0.1:port (0 = any free port). Returns false when it cannot.
+    bool start(quint16 port = 0);
+    quint16 port() const;
+    // "https://127.0.0.1:<port>/api_v2.php"
+    QString baseUrl() const;
+    // PEM file of the certificate authority that signed the server certificate;
+    // made at construction in a temporary folder that the destructor removes.
+    QString caFile() const;
+    QList<QSslCertificate> caCertificates() const;
+
+    // The account that requests must name; any other usr/pwd gets a failure envelope.
+    void setAccount(const QString& user, const QString& password);
+
+    // About a dozen servers of all four kinds with every record key, in all three states
+    // (running, stopped, no state).
+    void loadDemoServers();
+    // n generated servers of mixed kinds (for large-account benchmarks).
+    void generateServers(int n);
+    // Replace the account's servers with these records (each a JSON object).
+    void setServers(const Json& records);
+    Json servers() const;
+
+    // Scripted behaviour. A per-action script wins over the global one.
+    void setFault(Fault fault);
+    void setFaultFor(const QString& act, Fault fault);
+    // Answer this exact body (status 200, application/json) for the action.
+    void setBodyFor(const QString& act, const QByteArray& body);
+    void setEnvelopeFor(const QString& act, const Json& envelope);
+    void clearScripts();
+    // Wait this long before answering each request (0 = at once).
+    void setDelayMs(int ms);
+
+    // Every request, in order of arrival. Thread-safe.
+    QList<Request> requests() const;
+    int requestCount() const;
+    void clearRequests();
+    // Waits (processing the caller's events) until at least n requests have arrived
+    // or timeoutMs passed; returns the count.
+    int waitForRequests(int n, int timeoutMs) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace fake
