@@ -1,0 +1,226 @@
+#include "ProviderState.h"
+
+#include <QMutexLocker>
+#include <QRandomGenerator>
+
+#include "DemoServers.h"
+
+namespace fake {
+namespace {
+
+const char kApiPath[] = "/api_v2.php";
+
+QString item(const QUrlQuery& query, const char* key) {
+    return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+}
+
+Json envelope(int success, const Json& msg) {
+    Json e;
+    e["success"] = success;
+    e["msg"] = msg;
+    return e;
+}
+
+Json failure(const char* why) { return envelope(0, why); }
+
+// An id as the client shows it: a string's characters, a number's digits.
+QString idText(const Json& id) {
+    if (id.is_string()) return QString::fromStdString(id.get<std::string>());
+    return QString::fromStdString(id.dump());
+}
+
+QString text(const Json& record, const char* key) {
+    const auto it = record.find(key);
+    return it != record.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                 : QString();
+}
+
+QString newPassword() {
+    static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString password;
+    for (int i = 0; i < 12; ++i) {
+        const auto pick = QRandomGenerator::global()->bounded(int(sizeof kAlphabet) - 1);
+        password += QLatin1Char(kAlphabet[pick]);
+    }
+    return password;
+}
+
+Reply canned(Fault fault) {
+    Reply reply;
+    reply.fault = fault;
+    if (fault == Fault::HttpError) {
+        reply.status = 500;
+        reply.reason = "Internal Server Error";
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body =
+            "<html><head><title>500 Internal Server Error</title></head>"
+            "<body><h1>Internal Server Error</h1></body></html>";
+    } else if (fault == Fault::Garbage) {
+        // Still labelled as JSON: a client must not trust the label.
+        reply.body = "<html>not json</html>";
+    }
+    return reply;
+}
+
+QByteArray dump(const Json& json) {
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace
+
+ProviderState::ProviderState() : m_servers(demoServers()) {}
+
+Reply ProviderState::handle(const Request& request) {
+    QMutexLocker lock(&m_mutex);
+    m_requests.append(request);
+    // Large accounts take a while to serialise; a test polling requestCount() should not
+    // wait for that, so only the copy is made under the lock.
+    Json envelope;
+
+    const QString act = item(request.query, "act");
+    Fault fault = m_fault;
+    const auto script = m_scripts.constFind(act);
+    if (script != m_scripts.cend()) fault = script->fault;
+
+    Reply reply = canned(fault);
+    reply.delayMs = m_delayMs;
+    if (fault != Fault::None) return reply;
+    if (script != m_scripts.cend() && script->hasBody) {
+        reply.body = script->body;
+    } else if (request.path != kApiPath) {
+        reply.status = 404;
+        reply.reason = "Not Found";
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = "<html><body><h1>404 Not Found</h1></body></html>";
+    } else {
+        envelope = answer(request);
+        lock.unlock();
+        reply.body = dump(envelope);
+    }
+    return reply;
+}
+
+Json ProviderState::answer(const Request& request) {
+    const QUrlQuery& query = request.query;
+    if (!query.hasQueryItem(QStringLiteral("usr")) || !query.hasQueryItem(QStringLiteral("pwd")) ||
+        item(query, "usr") != m_user || item(query, "pwd") != m_password) {
+        return failure("用户名或密码错误");
+    }
+
+    const QString act = item(query, "act");
+    if (act == QLatin1String("getallsvrinfo")) return envelope(1, m_servers);
+
+    static const QStringList kWithServer = {
+        QStringLiteral("status"),     QStringLiteral("listos"), QStringLiteral("boot"),
+        QStringLiteral("halt"),       QStringLiteral("reboot"), QStringLiteral("resetpwd"),
+        QStringLiteral("reinstallos")};
+    if (!kWithServer.contains(act)) return failure("unknown action");
+
+    Json* server = findServer(item(query, "svrid"));
+    if (!server) return failure("no such server");
+    if (act == QLatin1String("status")) return envelope(1, *server);
+    if (act == QLatin1String("listos")) {
+        const Json list = osListFor(text(*server, "servertype"));
+        return list.is_null() ? failure("not supported") : envelope(1, list);
+    }
+    return runCommand(act, *server, query);
+}
+
+Json* ProviderState::findServer(const QString& id) {
+    if (!m_servers.is_array()) return nullptr;
+    for (Json& record : m_servers) {
+        if (record.is_object() && record.contains("id") && idText(record["id"]) == id)
+            return &record;
+    }
+    return nullptr;
+}
+
+Json ProviderState::runCommand(const QString& act, Json& server, const QUrlQuery& query) {
+    const QString type = text(server, "servertype");
+    const QString key = type + idText(server["id"]);
+
+    if (act == QLatin1String("boot") || act == QLatin1String("halt") ||
+        act == QLatin1String("reboot")) {
+        return setPowerState(server, act != QLatin1String("halt")) ? envelope(1, "ok")
+                                                                   : failure("not supported");
+    }
+
+    QString osName;
+    if (act == QLatin1String("reinstallos")) {
+        if (query.hasQueryItem(QStringLiteral("data")))
+            osName = osNameFor(type, item(query, "data"));
+        if (osName.isEmpty()) return failure("invalid os");
+    }
+
+    const QString password = newPassword();
+    if (type == QLatin1String("vs2")) {
+        server["default_password"] = password.toStdString();
+        if (!osName.isEmpty()) server["os"] = osName.toStdString();
+    } else {
+        m_rootPasswords.insert(key, password);
+        if (!osName.isEmpty()) m_installedOs.insert(key, osName);
+    }
+    return envelope(1, password.toStdString());
+}
+
+void ProviderState::setAccount(const QString& user, const QString& password) {
+    QMutexLocker lock(&m_mutex);
+    m_user = user;
+    m_password = password;
+}
+
+void ProviderState::setServers(const Json& records) {
+    QMutexLocker lock(&m_mutex);
+    m_servers = records;
+    m_rootPasswords.clear();
+    m_installedOs.clear();
+}
+
+Json ProviderState::servers() const {
+    QMutexLocker lock(&m_mutex);
+    return m_servers;
+}
+
+void ProviderState::setFault(Fault fault) {
+    QMutexLocker lock(&m_mutex);
+    m_fault = fault;
+}
+
+void ProviderState::setFaultFor(const QString& act, Fault fault) {
+    QMutexLocker lock(&m_mutex);
+    m_scripts.insert(act, Script{fault, false, {}});
+}
+
+void ProviderState::setBodyFor(const QString& act, const QByteArray& body) {
+    QMutexLocker lock(&m_mutex);
+    m_scripts.insert(act, Script{Fault::None, true, body});
+}
+
+void ProviderState::clearScripts() {
+    QMutexLocker lock(&m_mutex);
+    m_fault = Fault::None;
+    m_scripts.clear();
+    m_delayMs = 0;
+}
+
+void ProviderState::setDelayMs(int ms) {
+    QMutexLocker lock(&m_mutex);
+    m_delayMs = qMax(0, ms);
+}
+
+QList<Request> ProviderState::requests() const {
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+int ProviderState::requestCount() const {
+    QMutexLocker lock(&m_mutex);
+    return int(m_requests.size());
+}
+
+void ProviderState::clearRequests() {
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+}  // namespace fake

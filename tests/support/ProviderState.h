@@ -1,0 +1,75 @@
+#pragma once
+
+// The provider's account, servers and scripted behaviour, and the answer each request
+// gets from them. Every member is safe to call from any thread.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include "FakeProvider.h"
+
+namespace fake {
+
+// What to do with one request; the body is sent only when fault is None,
+// HttpError or Garbage.
+struct Reply {
+    Fault fault = Fault::None;
+    int status = 200;
+    QByteArray reason = "OK";
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    int delayMs = 0;
+};
+
+class ProviderState {
+  public:
+    ProviderState();
+
+    // Records the request, then decides. The state changes at once, also when the
+    // reply is delayed, so a test sees the effect as soon as the request is counted.
+    Reply handle(const Request& request);
+
+    void setAccount(const QString& user, const QString& password);
+    void setServers(const Json& records);
+    Json servers() const;
+
+    void setFault(Fault fault);
+    void setFaultFor(const QString& act, Fault fault);
+    void setBodyFor(const QString& act, const QByteArray& body);
+    // Back to answering from state at once: also drops the delay.
+    void clearScripts();
+    void setDelayMs(int ms);
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    void clearRequests();
+
+  private:
+    struct Script {
+        Fault fault = Fault::None;
+        bool hasBody = false;
+        QByteArray body;
+    };
+
+    Json answer(const Request& request);
+    Json* findServer(const QString& id);
+    Json runCommand(const QString& act, Json& server, const QUrlQuery& query);
+
+    mutable QMutex m_mutex;
+    QString m_user = QStringLiteral("demo");
+    QString m_password = QStringLiteral("demo");
+    Json m_servers;
+    // Root passwords and installed systems of the kinds whose record does not show them,
+    // by type code and id.
+    QHash<QString, QString> m_rootPasswords;
+    QHash<QString, QString> m_installedOs;
+    Fault m_fault = Fault::None;
+    QHash<QString, Script> m_scripts;
+    int m_delayMs = 0;
+    QList<Request> m_requests;
+};
+
+}  // namespace fake
