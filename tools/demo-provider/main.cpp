@@ -1,0 +1,106 @@
+// Runs the fake provider until it is told to stop, so the real client (or curl) can be
+// pointed at it: quorvane --api-base-url <URL> --api-ca-file <CA file>.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "FakeProvider.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int) { g_stopRequested = 1; }
+
+// Written in one go, so a script polling for the file never reads half of it.
+bool writeReadyFile(const QString& path, const QString& url, const QString& caFile) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write((url + QLatin1Char('\n') + caFile + QLatin1Char('\n')).toUtf8());
+    return file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane-demo-provider"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A fake hosting provider on 127.0.0.1 for trying out Quorvane."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption serversOption(
+        QStringLiteral("servers"),
+        QStringLiteral("An account of N generated servers instead of the demo set."),
+        QStringLiteral("N"));
+    const QCommandLineOption userOption(QStringLiteral("user"),
+                                        QStringLiteral("Account user name (default: demo)."),
+                                        QStringLiteral("U"), QStringLiteral("demo"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("Account password (default: demo)."),
+                                            QStringLiteral("P"), QStringLiteral("demo"));
+    const QCommandLineOption readyOption(
+        QStringLiteral("ready-file"),
+        QStringLiteral("Once listening, write the base URL and the CA file path into FILE."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, serversOption, userOption, passwordOption, readyOption});
+    parser.process(app);
+
+    // Leaving through app.exec() lets the provider's destructor remove its key and
+    // certificates, which a default SIGTERM would leave behind in the temp folder.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "Invalid --port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+    int serverCount = -1;
+    if (parser.isSet(serversOption)) {
+        serverCount = parser.value(serversOption).toInt(&ok);
+        if (!ok || serverCount < 0) {
+            std::fprintf(stderr, "Invalid --servers: %s\n",
+                         qPrintable(parser.value(serversOption)));
+            return 2;
+        }
+    }
+
+    fake::FakeProvider provider;
+    provider.setAccount(parser.value(userOption), parser.value(passwordOption));
+    if (serverCount >= 0) provider.generateServers(serverCount);
+    if (!provider.start(quint16(port))) {
+        std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+
+    const QString readyFile = parser.value(readyOption);
+    if (!readyFile.isEmpty() && !writeReadyFile(readyFile, provider.baseUrl(), provider.caFile())) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(readyFile));
+        return 1;
+    }
+    std::printf("URL: %s\nCA file: %s\n", qPrintable(provider.baseUrl()),
+                qPrintable(provider.caFile()));
+    std::fflush(stdout);
+
+    QTimer stopPoll;
+    QObject::connect(&stopPoll, &QTimer::timeout, &app, [] {
+        if (g_stopRequested) QCoreApplication::quit();
+    });
+    stopPoll.start(100);
+
+    const int status = g_stopRequested ? 0 : app.exec();
+    // The file names a CA that is about to be deleted; a stale one would mislead the next script.
+    if (!readyFile.isEmpty()) QFile::remove(readyFile);
+    return status;
+}
