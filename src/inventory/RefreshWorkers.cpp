@@ -64,9 +64,6 @@ void ThreadGetOneServerInfo::run() {
     QString key;
     RunOnUiThread([&] {
         for (int i = 0; i < ServerCache.count(); ++i) {
-            // A key is the type code followed by the id: only lines whose key ends
-            // with the id can match, which spares parsing every record.
-            if (!ServerCache.key(i).endsWith(idstr)) continue;
             if (PlainValueOf(ParseJsonObject(ServerCache.value(i)), "id") == idstr) {
                 line = i;
                 key = ServerCache.key(i);
