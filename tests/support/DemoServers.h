@@ -3,6 +3,7 @@
 // The server records and installable-OS lists that the fake provider answers with.
 
 #include <QString>
+
 #include <nlohmann/json.hpp>
 
 namespace fake {

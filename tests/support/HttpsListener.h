@@ -18,7 +18,7 @@ class QSslSocket;
 namespace fake {
 
 class HttpsListener : public QObject {
-  public:
+public:
     using Handler = std::function<Reply(const Request&)>;
 
     HttpsListener(const QSslConfiguration& config, Handler handler);
@@ -29,7 +29,7 @@ class HttpsListener : public QObject {
     // Drops every connection, hanging ones included, and stops listening.
     void shutdown();
 
-  private:
+private:
     void acceptPending();
     void readRequest(QSslSocket* socket);
     void deliver(QSslSocket* socket, const Reply& reply);

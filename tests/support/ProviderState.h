@@ -25,7 +25,7 @@ struct Reply {
 };
 
 class ProviderState {
-  public:
+public:
     ProviderState();
 
     // Records the request, then decides. The state changes at once, also when the
@@ -47,7 +47,7 @@ class ProviderState {
     int requestCount() const;
     void clearRequests();
 
-  private:
+private:
     struct Script {
         Fault fault = Fault::None;
         bool hasBody = false;

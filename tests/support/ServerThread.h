@@ -15,7 +15,7 @@
 namespace fake {
 
 class ServerThread : public QThread {
-  public:
+public:
     ServerThread(const QSslConfiguration& config, quint16 port, HttpsListener::Handler handler);
     ~ServerThread() override;
 
@@ -24,10 +24,10 @@ class ServerThread : public QThread {
     // Drops every connection, stops listening and joins. Safe to call twice.
     void stop();
 
-  protected:
+protected:
     void run() override;
 
-  private:
+private:
     enum class Phase { Idle, Starting, Listening, Finished };
     void enter(Phase phase, quint16 port = 0);
     void waitWhile(Phase phase);

@@ -1,5 +1,9 @@
 #include "TestCertificates.h"
 
+#include <QDir>
+#include <QFile>
+#include <memory>
+
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/err.h>
@@ -8,10 +12,6 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-
-#include <QDir>
-#include <QFile>
-#include <memory>
 
 namespace fake {
 namespace {
