@@ -50,7 +50,8 @@ private:
 
 double MsPerRebuild(int servers, int rounds) {
     TServerCache cache;
-    cache.appendLines(CacheLinesOf(fake::generatedServers(servers)));
+    // Text only, as after a refresh-one: every row is built from the stored JSON.
+    cache.appendLines(CacheLinesOf(fake::generatedServers(servers)).lines);
     QTreeWidget list;
     SetupServerList(&list);
     QElapsedTimer clock;

@@ -1,4 +1,81 @@
 #include "inventory/MenuStates.h"
 
-void ApplyServerMenuState(TMain&, int) {}
-void DisableServerMenu(TMain&) {}
+#include <array>
+
+#include <QAction>
+
+#include "shell/iMain.h"
+
+namespace {
+
+// Only the boot entry is ever shown or hidden; the others stay visible.
+enum class Visibility { Keep, Shown, Hidden };
+
+struct EntryState {
+    bool enabled;
+    Visibility visibility;
+    const char* caption;  // null: the entry keeps the caption it last had
+};
+
+struct EntryRule {
+    QAction* TMain::*entry;
+    std::array<EntryState, 4> byGroup;  // groups 0 "ds1", 1 "vs1", 2 "vs2", 3 "vs3"
+};
+
+constexpr auto K = Visibility::Keep;
+constexpr auto S = Visibility::Shown;
+constexpr auto H = Visibility::Hidden;
+
+// What each kind of server supports through the provider: a dedicated server
+// cannot be started, shut down or have its password reset; only a VPS has a
+// separate boot command (the others start with a reboot); a VPS cannot be
+// reinstalled here; a "vs2" server offers its initial password, not a reset.
+const std::array<EntryRule, 6> kMenuRules = {{
+    {&TMain::Menu_refresh,
+     {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}}}},
+    {&TMain::Menu_boot,
+     {{{false, H, "独服不支持启动"},
+       {true, H, "操作--启动"},
+       {true, H, "操作--启动"},
+       {true, S, "操作--启动"}}}},
+    {&TMain::Menu_reboot,
+     {{{true, K, "操作--启动/重启"},
+       {true, K, "操作--启动/重启"},
+       {true, K, "操作--启动/重启"},
+       {true, K, "操作--重启"}}}},
+    {&TMain::Menu_halt,
+     {{{false, K, "独服不支持关机"},
+       {true, K, "操作--关机"},
+       {true, K, "操作--关机"},
+       {true, K, "操作--关机"}}}},
+    {&TMain::Menu_reos,
+     {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {false, K, nullptr}}}},
+    {&TMain::Menu_ResetPWD,
+     {{{false, K, "独服不支持重设密码"},
+       {true, K, "操作--重设Root密码"},
+       {true, K, "操作--取得初始密码"},
+       {false, K, "操作--取得初始密码"}}}},
+}};
+
+void Apply(QAction* entry, const EntryState& state) {
+    if (!entry) return;
+    entry->setEnabled(state.enabled);
+    if (state.visibility != Visibility::Keep)
+        entry->setVisible(state.visibility == Visibility::Shown);
+    if (state.caption) entry->setText(QString::fromUtf8(state.caption));
+}
+
+}  // namespace
+
+void ApplyServerMenuState(TMain& window, int group) {
+    if (group < 0 || group >= 4) return;
+    for (const EntryRule& rule : kMenuRules) Apply(window.*rule.entry, rule.byGroup[group]);
+}
+
+void DisableServerMenu(TMain& window) {
+    for (const EntryRule& rule : kMenuRules) {
+        QAction* entry = window.*rule.entry;
+        if (entry) entry->setEnabled(false);
+    }
+    if (window.Menu_boot) window.Menu_boot->setVisible(false);
+}

@@ -17,26 +17,35 @@ QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
 
-QString StampedRecordText(Json record, const QDateTime& when) {
+namespace {
+
+Json Stamped(Json record, const QDateTime& when) {
     // Erase first: an answer that already carries "reftime" must still end with ours.
     record.erase("reftime");
     record["reftime"] = FormatReftime(when).toStdString();
-    return CompactJson(record);
+    return record;
 }
 
-QStringList CacheLinesOf(const Json& records) {
-    QStringList lines;
-    if (!records.is_array()) return lines;
-    lines.reserve(qsizetype(records.size()));
+}  // namespace
+
+QString StampedRecordText(Json record, const QDateTime& when) {
+    return CompactJson(Stamped(std::move(record), when));
+}
+
+StampedLines CacheLinesOf(const Json& records) {
+    StampedLines out;
+    if (!records.is_array()) return out;
+    out.lines.reserve(qsizetype(records.size()));
+    out.rows.reserve(qsizetype(records.size()));
     for (const Json& element : records) {
         if (!element.is_object() || !element.contains("servertype") || !element.contains("id"))
             continue;
-        const QString key =
-            CacheKey(PlainValueOf(element, "servertype"), PlainValueOf(element, "id"));
-        lines.append(key + QLatin1Char('=') +
-                     StampedRecordText(element, QDateTime::currentDateTime()));
+        const Json record = Stamped(element, QDateTime::currentDateTime());
+        const QString key = CacheKey(PlainValueOf(record, "servertype"), PlainValueOf(record, "id"));
+        out.lines.append(key + QLatin1Char('=') + CompactJson(record));
+        out.rows.append(std::make_shared<const ServerRowFields>(RowFieldsOf(record)));
     }
-    return lines;
+    return out;
 }
 
 void ThreadGetAllServerInfo::run() {
@@ -52,8 +61,8 @@ void ThreadGetAllServerInfo::run() {
     } else {
         // Stamping and serialising happen here, off the user-interface thread; the
         // cache takes the finished lines in one step.
-        const QStringList lines = CacheLinesOf(*records);
-        RunOnUiThread([&lines] { ServerCache.appendLines(lines); });
+        const StampedLines stamped = CacheLinesOf(*records);
+        RunOnUiThread([&stamped] { ServerCache.appendLines(stamped.lines, stamped.rows); });
     }
     RunOnUiThread([] { RebuildServerList(); });
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));

@@ -4,6 +4,7 @@
 // its own: refresh-all replaces the whole cache, refresh-one one record.
 
 #include <functional>
+#include <memory>
 
 #include <QDateTime>
 #include <QString>
@@ -35,6 +36,12 @@ void StartRefreshOne(const QString& id);
 QString FormatReftime(const QDateTime& when);
 // The record with "reftime" (now) as its last member, as compact JSON text.
 QString StampedRecordText(Json record, const QDateTime& when);
-// The cache lines of a refresh-all answer's records, stamped now; elements that
-// are not objects or lack "servertype" or "id" are left out.
-QStringList CacheLinesOf(const Json& records);
+struct ServerRowFields;
+
+// The cache lines of a refresh-all answer's records, stamped now, with the list
+// row of each; elements that are not objects or lack "servertype" or "id" are left out.
+struct StampedLines {
+    QStringList lines;
+    QList<std::shared_ptr<const ServerRowFields>> rows;
+};
+StampedLines CacheLinesOf(const Json& records);

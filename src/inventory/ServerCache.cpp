@@ -1,16 +1,26 @@
 #include "inventory/ServerCache.h"
 
+#include "inventory/ServerListView.h"
+
 TServerCache ServerCache;
 
 QString CacheKey(const QString& serverType, const QString& id) { return serverType + id; }
 
-void TServerCache::clear() { m_lines.clear(); }
+void TServerCache::clear() {
+    m_lines.clear();
+    m_rows.clear();
+}
 
 void TServerCache::append(const QString& key, const QString& value) {
     m_lines.append(key + QLatin1Char('=') + value);
+    m_rows.append(nullptr);
 }
 
-void TServerCache::appendLines(const QStringList& lines) { m_lines.append(lines); }
+void TServerCache::appendLines(const QStringList& lines,
+                               const QList<std::shared_ptr<const ServerRowFields>>& rows) {
+    m_lines.append(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) m_rows.append(i < rows.size() ? rows[i] : nullptr);
+}
 
 QString TServerCache::value(int i) const {
     const QString& line = m_lines.at(i);
@@ -26,6 +36,7 @@ QString TServerCache::key(int i) const {
 
 void TServerCache::replaceValue(int i, const QString& value) {
     m_lines[i] = key(i) + QLatin1Char('=') + value;
+    m_rows[i] = nullptr;
 }
 
 QString TServerCache::valueByKey(const QString& key) const {

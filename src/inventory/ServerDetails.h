@@ -8,6 +8,7 @@
 #include "api/ReadKinds.h"
 
 class QTableWidget;
+class TMain;
 
 struct DetailRow {
     QString caption;
@@ -23,3 +24,4 @@ QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QS
 // Fills the main window's panel for the server (type code, id) from the cache,
 // opening it; an empty id closes it.
 void ShowServerDetails(const QString& serverType, const QString& id);
+void ShowServerDetails(TMain& window, const QString& serverType, const QString& id);

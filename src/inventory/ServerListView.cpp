@@ -45,32 +45,38 @@ QTreeWidgetItem* GroupHeader(const QTreeWidget* list, int group) {
     return list->topLevelItem(group);
 }
 
-QTreeWidgetItem* BuildRow(const Json& record, int& group) {
-    auto* row = new QTreeWidgetItem;
-    group = GroupNone;
-    const QString type = PlainValueOf(record, "servertype");
-    for (int g = 0; g < int(kGroups.size()); ++g) {
-        const GroupKeys& k = kGroups[g];
-        if (type != QLatin1String(k.type)) continue;
-        group = g;
-        int image = StatusUnknown;
-        QString state;
-        if (TryGetText(record, k.statusKey, state))
-            image = state == QLatin1String(k.online) ? StatusRunning : StatusStopped;
-        row->setText(0, Text(record, "id"));
-        row->setText(1, Text(record, k.nameKey));
-        row->setText(2, k.addressKey ? Text(record, k.addressKey) : JoinedAddresses(record));
-        row->setText(3, Text(record, "reftime"));
-        row->setIcon(4, StatusIcon(image));
-        row->setData(4, StatusImageRole, image);
-        break;
-    }
-    row->setData(0, RowGroupRole, group);
-    if (group == GroupNone) row->setData(4, StatusImageRole, -1);
+QTreeWidgetItem* BuildRow(const ServerRowFields& f) {
+    QTreeWidgetItem* row =
+        f.group == GroupNone
+            ? new QTreeWidgetItem
+            : new QTreeWidgetItem(QStringList{f.id, f.name, f.address, f.reftime, QString()});
+    row->setData(0, RowGroupRole, f.group);
+    row->setData(4, StatusImageRole, f.image);
+    if (f.group != GroupNone) row->setIcon(4, StatusIcon(f.image));
     return row;
 }
 
 }  // namespace
+
+ServerRowFields RowFieldsOf(const Json& record) {
+    ServerRowFields f;
+    const QString type = PlainValueOf(record, "servertype");
+    for (int g = 0; g < int(kGroups.size()); ++g) {
+        const GroupKeys& k = kGroups[g];
+        if (type != QLatin1String(k.type)) continue;
+        f.group = g;
+        f.image = StatusUnknown;
+        QString state;
+        if (TryGetText(record, k.statusKey, state))
+            f.image = state == QLatin1String(k.online) ? StatusRunning : StatusStopped;
+        f.id = Text(record, "id");
+        f.name = Text(record, k.nameKey);
+        f.address = k.addressKey ? Text(record, k.addressKey) : JoinedAddresses(record);
+        f.reftime = Text(record, "reftime");
+        break;
+    }
+    return f;
+}
 
 QString ServerTypeOfGroup(int group) {
     if (group < 0 || group >= int(kGroups.size())) return {};
@@ -134,9 +140,10 @@ void RebuildServerList(QTreeWidget* list, const TServerCache& cache) {
     QList<QTreeWidgetItem*> bare;
     const int n = cache.count();
     for (int i = 0; i < n; ++i) {
-        int group = GroupNone;
-        QTreeWidgetItem* row = BuildRow(ParseJsonObject(cache.value(i)), group);
-        (group == GroupNone ? bare : rows[group]).append(row);
+        const ServerRowFields* known = cache.rowFields(i);
+        const ServerRowFields fields = known ? *known : RowFieldsOf(ParseJsonObject(cache.value(i)));
+        QTreeWidgetItem* row = BuildRow(fields);
+        (fields.group == GroupNone ? bare : rows[fields.group]).append(row);
     }
     for (int g = 0; g < int(kGroups.size()); ++g) {
         QTreeWidgetItem* header = GroupHeader(list, g);

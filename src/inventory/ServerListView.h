@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "api/ReadKinds.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class TServerCache;
@@ -15,6 +17,15 @@ enum ServerGroup { GroupNone = -1, GroupDs1 = 0, GroupVs1 = 1, GroupVs2 = 2, Gro
 constexpr int RowGroupRole = 0x0100 + 1;     // on column 0: the row's group, -1 for none
 constexpr int StatusImageRole = 0x0100 + 2;  // on column 4: the status image index, -1 for none
 constexpr int HeaderRole = 0x0100 + 3;       // on column 0 of a group header: true
+
+// What one record shows in the list. Worked out from the record alone, so a
+// worker can do it in advance.
+struct ServerRowFields {
+    int group = GroupNone;
+    QString id, name, address, reftime;
+    int image = -1;  // status image, -1 for a row outside every group
+};
+ServerRowFields RowFieldsOf(const Json& record);
 
 void SetupServerList(QTreeWidget* list);
 // Rebuilds the main window's list from the program's cache.

@@ -49,13 +49,15 @@ QPixmap Draw(int index, int size) {
 }  // namespace
 
 const QIcon& StatusIcon(int index) {
-    static const std::array<QIcon, 3> icons = [] {
-        std::array<QIcon, 3> all;
+    // Made once and never destroyed: a pixmap must not outlive the application
+    // object, which static destruction would make it do.
+    static const auto* icons = [] {
+        auto* all = new std::array<QIcon, 3>;
         for (int i = 0; i < 3; ++i) {
-            all[i].addPixmap(Draw(i, 16));
-            all[i].addPixmap(Draw(i, 32));
+            (*all)[i].addPixmap(Draw(i, 16));
+            (*all)[i].addPixmap(Draw(i, 32));
         }
         return all;
     }();
-    return icons[std::clamp(index, 0, 2)];
+    return (*icons)[std::clamp(index, 0, 2)];
 }
