@@ -1,0 +1,76 @@
+// Renders the main window and the reinstall dialog against the demo provider
+// into PNG files, for the README and for looking at the program as a user would.
+// Run under a display (e.g. xvfb-run): quorvane-screenshots OUTPUT_DIR
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "FakeProvider.h"
+#include "UiRecorder.h"
+#include "inventory/ServerListView.h"
+#include "operations/iOSInstall.h"
+#include "shell/AppLook.h"
+#include "shell/iMain.h"
+
+namespace {
+
+bool Save(QWidget* w, const QString& path) {
+    QApplication::processEvents();
+    const bool ok = w->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    ApplyAppLook(app);
+
+    fake::FakeProvider provider;
+    if (!provider.start()) return 1;
+    testsupport::UseProvider(provider);
+    testsupport::TempSettings settings(QStringLiteral("demo"), QStringLiteral("demo"));
+
+    TMain window;
+    TOSForm dialog(&window);
+    testsupport::UiRecorder recorder(&window);
+    window.show();
+    testsupport::UiRecorder::waitUntil([&] { return window.isVisible(); });
+
+    window.Act_RefAllServerInfo->trigger();
+    recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
+    testsupport::WaitForNoWorkers();
+    bool ok = Save(&window, out + "/screenshot-list.png");
+
+    // A cloud server with its details panel, the richest of the four.
+    for (QTreeWidgetItem* row : ServerRows(window.ServerList))
+        if (row->data(0, RowGroupRole).toInt() == GroupVs1) {
+            window.ServerList->setCurrentItem(row);
+            break;
+        }
+    ok &= Save(&window, out + "/screenshot-browse.png");
+
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+    ok &= Save(&window, out + "/screenshot-settings.png");
+    window.sPageControl1->setCurrentWidget(window.sTabSheet1);
+
+    // The reinstall dialog of a dedicated server, as the menu command opens it.
+    for (QTreeWidgetItem* row : ServerRows(window.ServerList))
+        if (row->data(0, RowGroupRole).toInt() == GroupDs1) {
+            window.ServerList->setCurrentItem(row);
+            break;
+        }
+    recorder.setDialogHandler([&](QWidget* d) {
+        ok &= Save(d, out + "/screenshot-reinstall.png");
+        d->close();
+    });
+    window.Act_ReinstallOS->trigger();
+    return ok ? 0 : 1;
+}
