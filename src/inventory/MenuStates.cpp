@@ -1,8 +1,7 @@
 #include "inventory/MenuStates.h"
 
-#include <array>
-
 #include <QAction>
+#include <array>
 
 #include "shell/iMain.h"
 

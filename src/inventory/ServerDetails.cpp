@@ -1,9 +1,8 @@
 #include "inventory/ServerDetails.h"
 
-#include <span>
-
 #include <QHeaderView>
 #include <QTableWidget>
+#include <span>
 
 #include "api/JsonParse.h"
 #include "inventory/ServerCache.h"
