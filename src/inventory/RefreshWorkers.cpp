@@ -17,30 +17,31 @@ QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
 
-namespace {
-
-Json Stamped(Json record, const QDateTime& when) {
+QString StampedRecordText(Json record, const QDateTime& when) {
     // Erase first: an answer that already carries "reftime" must still end with ours.
     record.erase("reftime");
     record["reftime"] = FormatReftime(when).toStdString();
-    return record;
+    return CompactJson(record);
 }
 
-}  // namespace
-
-QString StampedRecordText(Json record, const QDateTime& when) {
-    return CompactJson(Stamped(std::move(record), when));
-}
-
-StampedLines CacheLinesOf(const Json& records) {
+StampedLines CacheLinesOf(Json records) {
     StampedLines out;
     if (!records.is_array()) return out;
     out.lines.reserve(qsizetype(records.size()));
     out.rows.reserve(qsizetype(records.size()));
-    for (const Json& element : records) {
-        if (!element.is_object() || !element.contains("servertype") || !element.contains("id"))
-            continue;
-        const Json record = Stamped(element, QDateTime::currentDateTime());
+    // Every record is stamped with the time it is stored; formatting the time
+    // once per second instead of once per record matters at 10,000 servers.
+    qint64 second = -1;
+    std::string stamp;
+    for (Json& record : records) {
+        if (!record.is_object() || !record.contains("servertype") || !record.contains("id")) continue;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (now / 1000 != second) {
+            second = now / 1000;
+            stamp = FormatReftime(QDateTime::fromMSecsSinceEpoch(now)).toStdString();
+        }
+        record.erase("reftime");  // ours comes last, whatever the answer held
+        record["reftime"] = stamp;
         const QString key = CacheKey(PlainValueOf(record, "servertype"), PlainValueOf(record, "id"));
         out.lines.append(key + QLatin1Char('=') + CompactJson(record));
         out.rows.append(std::make_shared<const ServerRowFields>(RowFieldsOf(record)));
@@ -54,14 +55,13 @@ void ThreadGetAllServerInfo::run() {
         if (Main) ClearServerRows(Main->ServerList);
     });
 
-    const Json envelope = CallApi(UrlGetAllServerInfo());
-    const Json* records = TryGetArray(envelope, "msg");
-    if (!SucceededByJsonText(envelope) || !records) {
+    Json envelope = CallApi(UrlGetAllServerInfo());
+    if (!SucceededByJsonText(envelope) || !TryGetArray(envelope, "msg")) {
         RunOnUiThread([] { ShowBox(QStringLiteral("api反馈错误")); });
     } else {
         // Stamping and serialising happen here, off the user-interface thread; the
         // cache takes the finished lines in one step.
-        const StampedLines stamped = CacheLinesOf(*records);
+        const StampedLines stamped = CacheLinesOf(std::move(envelope["msg"]));
         RunOnUiThread([&stamped] { ServerCache.appendLines(stamped.lines, stamped.rows); });
     }
     RunOnUiThread([] { RebuildServerList(); });

@@ -44,4 +44,4 @@ struct StampedLines {
     QStringList lines;
     QList<std::shared_ptr<const ServerRowFields>> rows;
 };
-StampedLines CacheLinesOf(const Json& records);
+StampedLines CacheLinesOf(Json records);
