@@ -58,6 +58,10 @@ void ApplyAppLook(QApplication& app) {
     pal.setColor(QPalette::ButtonText, QColor(0x20, 0x20, 0x20));
     pal.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0xd1));
     pal.setColor(QPalette::HighlightedText, Qt::white);
+    // A command that cannot be chosen must look so.
+    const QColor grey(0x9a, 0x9a, 0x9a);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, grey);
     app.setPalette(pal);
     app.setWindowIcon(AppIcon());
 }
