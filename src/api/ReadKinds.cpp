@@ -59,6 +59,13 @@ QString PlainValue(const Json& value) {
     }
 }
 
+QString JoinedPlainValues(const Json& array) {
+    QString joined;
+    if (array.is_array())
+        for (const Json& element : array) joined += PlainValue(element) + QLatin1Char(',');
+    return joined;
+}
+
 QString PlainValueOf(const Json& obj, std::string_view key) {
     const Json* v = Member(obj, key);
     return v ? PlainValue(*v) : QString();

@@ -29,6 +29,10 @@ bool TryGetInteger(const Json& obj, std::string_view key, qint32& out);
 const Json* TryGetArray(const Json& obj, std::string_view key);
 const Json* TryGetObject(const Json& obj, std::string_view key);
 
+// The plain value of every element, each followed by "," (the last one too):
+// how address lists are shown.
+QString JoinedPlainValues(const Json& array);
+
 // General number format: up to 15 significant digits, no grouping, the
 // regional decimal separator (2 -> "2", 0.5 -> "0.5", 39.900000000000006 -> "39.9").
 QString FormatNumber(double value);

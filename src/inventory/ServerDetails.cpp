@@ -203,11 +203,8 @@ QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QS
                 break;
             }
             case Read::Joined: {
-                if (const Json* items = TryGetArray(*source, spec.key)) {
-                    QString joined;
-                    for (const Json& item : *items) joined += PlainValue(item) + QLatin1Char(',');
-                    rows.append({caption, joined});
-                }
+                if (const Json* items = TryGetArray(*source, spec.key))
+                    rows.append({caption, JoinedPlainValues(*items)});
                 break;
             }
             case Read::Tenfold: {

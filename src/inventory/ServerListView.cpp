@@ -35,10 +35,8 @@ QString Text(const Json& record, const char* key) {
 }
 
 QString JoinedAddresses(const Json& record) {
-    QString joined;
-    if (const Json* ips = TryGetArray(record, "ips"))
-        for (const Json& ip : *ips) joined += PlainValue(ip) + QLatin1Char(',');
-    return joined;
+    const Json* ips = TryGetArray(record, "ips");
+    return ips ? JoinedPlainValues(*ips) : QString();
 }
 
 QTreeWidgetItem* GroupHeader(const QTreeWidget* list, int group) {
