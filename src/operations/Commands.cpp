@@ -1,5 +1,84 @@
 #include "operations/Commands.h"
 
-void StartPowerCommand(const QString&, const QString&) {}
-void RootPasswordCommand(const SelectedServer&) {}
-void ReinstallCommand(const SelectedServer&) {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include "api/JsonParse.h"
+#include "inventory/ServerCache.h"
+#include "operations/OsList.h"
+#include "operations/ThreadServerOperation.h"
+#include "operations/iOSInstall.h"
+#include "shell/Boxes.h"
+#include "shell/Notices.h"
+
+namespace {
+
+void ShowInitialPassword(const QString& id) {
+    const auto record = ParseJson(ServerCache.valueByKey(CacheKey(QStringLiteral("vs2"), id)));
+    if (!record || !record->is_object() || !record->contains("default_password")) {
+        // Better than an empty box the user might take for the password.
+        ShowBox(QStringLiteral("没有该服务器的初始密码记录，请先刷新该服务器。"));
+        return;
+    }
+    ShowInputBox(QStringLiteral("提醒"),
+                 QStringLiteral("重装系统后需刷新状态才能取得最新密码。\r\n"
+                                "且只能获取安装时的初始密码。\r\n请复制："),
+                 PlainValueOf(*record, "default_password"));
+}
+
+void ResetRootPassword(const QString& id) {
+    if (!AskYesNo(QStringLiteral("重置root密码需要重启服务器，\r\n"
+                                 "这有可能导致未保存的数据丢失。\r\n\r\n"
+                                 "您是否要立刻重置密码？")))
+        return;
+    // Only "vs1" servers reach this path, and their answer carries the new password.
+    StartOperation(id, QStringLiteral("resetpwd"), QStringLiteral("vs1"));
+}
+
+void OpenReinstallDialog(const SelectedServer& row, const QStringList& entries) {
+    TOSForm& form = *OSForm;
+    // Every opening starts afresh, so nothing of an earlier server can be sent.
+    form.sComboBox1->clear();
+    form.sComboBox1->addItems(entries);
+    form.serverid = row.id;
+    form.servertype = ServerTypeOfGroup(row.group);
+    form.sComboBox1->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+    form.sLabel3->setText(QStringLiteral("为服务器[") + row.ip + QStringLiteral("]重装系统："));
+    form.sCheckBox1->setChecked(false);
+    form.exec();
+}
+
+}  // namespace
+
+void StartPowerCommand(const QString& operstr, const QString& id) {
+    // The menu offers the command only with a server selected; without one there
+    // is nothing to send it to.
+    if (id.isEmpty()) return;
+    StartOperation(id, operstr);
+}
+
+void RootPasswordCommand(const SelectedServer& row) {
+    if (!row.valid) return;
+    if (row.group == GroupVs2)
+        ShowInitialPassword(row.id);
+    else
+        ResetRootPassword(row.id);
+}
+
+void ReinstallCommand(const SelectedServer& row) {
+    if (!row.valid || !OSForm) return;
+    const QString osList = GetOSList(row.id);
+    const bool reinstallable =
+        row.group == GroupDs1 || row.group == GroupVs1 || row.group == GroupVs2;
+    // Other kinds have no list form to offer (the menu does not offer them the command).
+    if (!osList.isEmpty() && !reinstallable) return;
+    QStringList entries;
+    // A list that is not of the server's form cannot be offered: treated as no list.
+    if (osList.isEmpty() || !OsEntriesFor(row.group, osList, &entries)) {
+        PostNotice(QStringLiteral("取操作系统列表出错"));
+        ShowBox(QStringLiteral("取操作系统列表出错，无法重装系统"));
+        return;
+    }
+    OpenReinstallDialog(row, entries);
+}

@@ -13,5 +13,12 @@ QString GetOSList(const QString& serverId);
 // false when the text is not of that group's form.
 bool OsEntriesFor(int group, const QString& osListText, QStringList* entries);
 
+// Splits a "ds1" list into its items: at commas, and outside double quotes also at
+// blanks and control characters, which are dropped; a double-quoted item may hold
+// commas ("" inside stands for one quote); a comma at the very end gives a last,
+// empty item. Real lists hold none of these; reading them this tolerant way keeps
+// one odd item from shifting the others.
+QStringList SplitDelimitedText(const QString& text);
+
 // What "reinstallos" sends for a chosen entry of a server type code.
 QString ReinstallData(const QString& serverType, const QString& entry);

@@ -1,5 +1,68 @@
 #include "operations/ThreadServerOperation.h"
 
-void ThreadServerOperation::run() {}
-QString OperationDisplayName(const QString&) { return {}; }
-void StartOperation(const QString&, const QString&, const QString&, const QString&) {}
+#include "api/ApiUrls.h"
+#include "api/CallApi.h"
+#include "api/Envelope.h"
+#include "shell/Boxes.h"
+#include "shell/Notices.h"
+#include "shell/UiThread.h"
+
+namespace {
+
+bool ShowsNewPassword(const QString& operstr, const QString& svrtype) {
+    return (operstr == QLatin1String("reinstallos") || operstr == QLatin1String("resetpwd")) &&
+           svrtype == QLatin1String("vs1");
+}
+
+}  // namespace
+
+QString OperationDisplayName(const QString& operstr) {
+    static const struct {
+        const char* operstr;
+        const char16_t* name;
+    } kNames[] = {
+        {"boot", u"启动"},
+        {"halt", u"关闭"},
+        {"reboot", u"重启/启动"},
+        {"resetpwd", u"重置root密码"},
+        {"reinstallos", u"重装系统"},
+    };
+    for (const auto& entry : kNames)
+        if (operstr == QLatin1String(entry.operstr)) return QString::fromUtf16(entry.name);
+    // No caller sends another action; should one appear, its notices still say which.
+    return operstr;
+}
+
+void ThreadServerOperation::run() {
+    const QString name = OperationDisplayName(operstr);
+    // Only a reinstall carries data, and it always names the parameter, even empty.
+    const QString url = operstr == QLatin1String("reinstallos") ? UrlReinstall(idstr, datastr)
+                                                                : UrlCommand(operstr, idstr);
+    const Json envelope = CallApi(url);
+
+    if (!SucceededByJsonText(envelope)) {
+        const QString text = QStringLiteral("操作--[") + name + QStringLiteral("]失败！");
+        // The box first: the status bar and balloon repeat it once it has been read.
+        RunOnUiThread([&] { ShowBox(text); });
+        PostNotice(text);
+        return;
+    }
+
+    PostNotice(QStringLiteral("操作--[") + name + QStringLiteral("]成功"));
+    if (ShowsNewPassword(operstr, svrtype)) {
+        const QString password = PlainValueOf(envelope, "msg");
+        RunOnUiThread([&] {
+            ShowInputBox(QStringLiteral("提醒"), QStringLiteral("请复制root密码"), password);
+        });
+    }
+}
+
+void StartOperation(const QString& id, const QString& operstr, const QString& svrtype,
+                    const QString& datastr) {
+    auto* worker = new ThreadServerOperation;
+    worker->idstr = id;
+    worker->datastr = datastr;
+    worker->operstr = operstr;
+    worker->svrtype = svrtype;
+    worker->start();
+}

@@ -27,6 +27,9 @@ public:
     QPushButton* sButton1 = nullptr;
 
     void sButton1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The one reinstall dialog, from start-up to exit.
