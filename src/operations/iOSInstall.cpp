@@ -13,18 +13,13 @@
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
 #include "shell/AppLook.h"
+#include "shell/Named.h"
 #include "shell/Boxes.h"
 #include "shell/Notices.h"
 
 TOSForm* OSForm = nullptr;
 
 namespace {
-
-template <typename T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // The layout was drawn for an 11-pixel Western font; Chinese glyphs in the fonts
 // we have run taller, so a control may grow downwards (never move) to show its

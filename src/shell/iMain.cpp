@@ -28,6 +28,7 @@
 #include "operations/Commands.h"
 #include "shell/AppInfo.h"
 #include "shell/AppLook.h"
+#include "shell/Named.h"
 #include "shell/AutoRefresh.h"
 #include "shell/Boxes.h"
 #include "shell/SettingsFile.h"
@@ -36,12 +37,6 @@
 TMain* Main = nullptr;
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
 
 // Opens the maker's site on a click, like a web link, without looking like one.
 class WebLinkClick : public QObject {
