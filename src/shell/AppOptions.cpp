@@ -8,7 +8,7 @@
 #include "api/TlsSettings.h"
 #include "shell/SettingsFile.h"
 
-bool ParseAppOptions(const QCoreApplication& app, AppOptions* options, int* exitCode) {
+bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Quorvane: your provider's servers at a glance."));
     parser.addHelpOption();
@@ -25,7 +25,7 @@ bool ParseAppOptions(const QCoreApplication& app, AppOptions* options, int* exit
                                                    "executable)."),
                                     QStringLiteral("FILE"));
     parser.addOptions({base, ca, config});
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(arguments)) {
         qCritical("%s", qPrintable(parser.errorText()));
         *exitCode = 2;
         return false;

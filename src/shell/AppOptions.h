@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class QCoreApplication;
+#include <QStringList>
 
 struct AppOptions {
     QString apiBaseUrl;  // endpoint up to its path
@@ -16,6 +16,6 @@ struct AppOptions {
 
 // Parses the command line; --help and --version print and exit. Errors are
 // reported and end the program with a non-zero code through *exitCode.
-bool ParseAppOptions(const QCoreApplication& app, AppOptions* options, int* exitCode);
+bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode);
 // Applies the options to the program-wide settings; false (with *error) on a bad one.
 bool ApplyAppOptions(const AppOptions& options, QString* error);

@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
 
     AppOptions options;
     int exitCode = 0;
-    if (!ParseAppOptions(app, &options, &exitCode)) return exitCode;
+    if (!ParseAppOptions(QApplication::arguments(), &options, &exitCode)) return exitCode;
     QString error;
     if (!ApplyAppOptions(options, &error)) {
         qCritical("%s", qPrintable(error));
