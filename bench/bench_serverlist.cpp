@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     testsupport::UseProvider(provider);
     testsupport::TempSettings settings("demo", "demo");
     TMain window;
+    window.show();  // painting the list counts too
     testsupport::UiRecorder recorder(&window);
     StallMeter meter;
 
@@ -96,6 +97,21 @@ int main(int argc, char** argv) {
                     "longest UI-thread stall %lld ms | rows %lld\n",
                     round + 1, bareMs, refreshMs, refreshMs / bareMs, stall,
                     qlonglong(ServerRows(window.ServerList).size()));
+    }
+
+    // Refresh-one of the last server: the search for its line and the rebuild run
+    // on the user-interface thread over all 10,000 lines.
+    const QString lastId = ServerRows(window.ServerList).last()->text(0);
+    for (int round = 0; round < 3; ++round) {
+        recorder.clear();
+        meter.start();
+        QElapsedTimer clock;
+        clock.start();
+        StartRefreshOne(lastId);
+        if (!recorder.waitForEntry(QStringLiteral("notice:操作--[刷新]成功"), 60000)) return 4;
+        testsupport::WaitForNoWorkers();
+        std::printf("refresh-one among 10000: %6.1f ms | longest UI-thread stall %lld ms\n",
+                    clock.nsecsElapsed() / 1e6, meter.stop());
     }
     return 0;
 }
