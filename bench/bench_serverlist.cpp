@@ -28,9 +28,8 @@ namespace {
 class StallMeter : public QObject {
 public:
     StallMeter() {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
     }
     void start() {
         m_longest = 0;
@@ -66,7 +65,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     for (int n : {1000, 10000})
-        std::printf("RebuildServerList, %5d servers: %7.1f ms\n", n, MsPerRebuild(n, n > 1000 ? 5 : 20));
+        std::printf("RebuildServerList, %5d servers: %7.1f ms\n", n,
+                    MsPerRebuild(n, n > 1000 ? 5 : 20));
 
     fake::FakeProvider provider;
     provider.generateServers(10000);
@@ -89,14 +89,16 @@ int main(int argc, char** argv) {
         meter.start();
         clock.restart();
         window.Act_RefAllServerInfo->trigger();
-        if (!recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 60000)) return 3;
+        if (!recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 60000))
+            return 3;
         const double refreshMs = clock.nsecsElapsed() / 1e6;
         const qint64 stall = meter.stop();
         testsupport::WaitForNoWorkers();
-        std::printf("round %d: download+parse %6.1f ms | refresh-all until listed %6.1f ms (%.2fx) | "
-                    "longest UI-thread stall %lld ms | rows %lld\n",
-                    round + 1, bareMs, refreshMs, refreshMs / bareMs, stall,
-                    qlonglong(ServerRows(window.ServerList).size()));
+        std::printf(
+            "round %d: download+parse %6.1f ms | refresh-all until listed %6.1f ms (%.2fx) | "
+            "longest UI-thread stall %lld ms | rows %lld\n",
+            round + 1, bareMs, refreshMs, refreshMs / bareMs, stall,
+            qlonglong(ServerRows(window.ServerList).size()));
     }
 
     // Refresh-one of the last server: the search for its line and the rebuild run

@@ -72,7 +72,8 @@ void TestCallApi::init() {
 void TestCallApi::queryLayoutOfEveryAction_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("query");  // what the provider sees before the nonce
-    QTest::newRow("getallsvrinfo") << UrlGetAllServerInfo() << "usr=demo&pwd=demo&act=getallsvrinfo";
+    QTest::newRow("getallsvrinfo")
+        << UrlGetAllServerInfo() << "usr=demo&pwd=demo&act=getallsvrinfo";
     QTest::newRow("status") << UrlStatus("S1") << "usr=demo&pwd=demo&act=status&svrid=S1";
     QTest::newRow("listos") << UrlListOs("007") << "usr=demo&pwd=demo&act=listos&svrid=007";
     for (const char* act : {"boot", "halt", "reboot", "resetpwd"})
@@ -80,8 +81,8 @@ void TestCallApi::queryLayoutOfEveryAction_data() {
                            << QString("usr=demo&pwd=demo&act=%1&svrid=42").arg(act);
     QTest::newRow("reinstallos") << UrlReinstall("42", "1001")
                                  << "usr=demo&pwd=demo&act=reinstallos&svrid=42&data=1001";
-    QTest::newRow("reinstallos, empty data") << UrlReinstall("42", "")
-                                             << "usr=demo&pwd=demo&act=reinstallos&svrid=42&data=";
+    QTest::newRow("reinstallos, empty data")
+        << UrlReinstall("42", "") << "usr=demo&pwd=demo&act=reinstallos&svrid=42&data=";
 }
 
 void TestCallApi::queryLayoutOfEveryAction() {
@@ -91,8 +92,9 @@ void TestCallApi::queryLayoutOfEveryAction() {
     const auto requests = m_provider.requests();
     QCOMPARE(requests.size(), 1);
     const QString raw = QString::fromLatin1(requests[0].rawQuery);
-    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(query) + kNonce).match(raw).hasMatch(),
-             qPrintable(raw));
+    QVERIFY2(
+        QRegularExpression("^" + QRegularExpression::escape(query) + kNonce).match(raw).hasMatch(),
+        qPrintable(raw));
     QCOMPARE(requests[0].userAgent, QByteArray(ApiUserAgent));
     QCOMPARE(requests[0].method, QByteArray("GET"));
     QCOMPARE(requests[0].path, QByteArray("/api_v2.php"));
@@ -146,8 +148,10 @@ void TestCallApi::failuresGiveTheFailureEnvelope() {
     QFETCH(QByteArray, body);
     ApiPassword.set("s3cret-pw");
     m_provider.setAccount("demo", "s3cret-pw");
-    if (fault != int(Fault::None)) m_provider.setFault(Fault(fault));
-    else m_provider.setBodyFor("getallsvrinfo", body);
+    if (fault != int(Fault::None))
+        m_provider.setFault(Fault(fault));
+    else
+        m_provider.setBodyFor("getallsvrinfo", body);
     expectFailure(CallApi(UrlGetAllServerInfo()));
 }
 

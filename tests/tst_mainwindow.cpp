@@ -107,12 +107,10 @@ void TestMainWindow::startStateOfTheMenu() {
     }
     QVERIFY(window.N10->isSeparator() && window.N4->isSeparator());
 
-    const char* actions[][2] = {{"Act_RefAllServerInfo", "立刻刷新全部"},
-                                {"Act_RefOneSvr", "操作--刷新"},
-                                {"Act_BootServer", "操作--启动"},
-                                {"Act_shutdown", "操作--关机"},
-                                {"Act_ReinstallOS", "操作--重装系统"},
-                                {"Act_ReSetRootPwd", "操作--重设Root密码"}};
+    const char* actions[][2] = {
+        {"Act_RefAllServerInfo", "立刻刷新全部"}, {"Act_RefOneSvr", "操作--刷新"},
+        {"Act_BootServer", "操作--启动"},         {"Act_shutdown", "操作--关机"},
+        {"Act_ReinstallOS", "操作--重装系统"},    {"Act_ReSetRootPwd", "操作--重设Root密码"}};
     for (const auto& [name, caption] : actions) {
         auto* action = window.findChild<QAction*>(name);
         QVERIFY2(action, name);
@@ -156,10 +154,12 @@ void TestMainWindow::startStateOfTheWindow() {
     QVERIFY(window.sWebLabel1->text().contains("Tessmar: " + MakerUrl()));
     QVERIFY(window.sWebLabel1->text().contains("精选极品性价比服务器"));
     // Every name the program and its tests rely on is findable.
-    for (const char* name : {"sPageControl1", "sTabSheet1", "ServerList", "SvrDetails", "ListView1",
-                             "sTabSheet2", "sGroupBox2", "sLabel3", "Edt_Usr", "sLabel4", "Edt_Pwd",
-                             "sButton2", "sGroupBox1", "sLabel2", "sDecimalSpinEdit1", "sStatusBar1",
-                             "sWebLabel1", "PopupMenu1", "Timer1", "TrayIcon1", "ActionList1"})
+    for (const char* name :
+         {"sPageControl1", "sTabSheet1", "ServerList", "SvrDetails", "ListView1",
+          "sTabSheet2",    "sGroupBox2", "sLabel3",    "Edt_Usr",    "sLabel4",
+          "Edt_Pwd",       "sButton2",   "sGroupBox1", "sLabel2",    "sDecimalSpinEdit1",
+          "sStatusBar1",   "sWebLabel1", "PopupMenu1", "Timer1",     "TrayIcon1",
+          "ActionList1"})
         QVERIFY2(window.findChild<QObject*>(name), name);
 }
 
@@ -171,10 +171,14 @@ void TestMainWindow::settingsPageLayout() {
         QRect rect;
     };
     const Place places[] = {
-        {window.sGroupBox2, {16, 24, 393, 177}}, {window.sLabel3, {23, 40, 45, 15}},
-        {window.Edt_Usr, {88, 37, 201, 23}},     {window.sLabel4, {23, 88, 30, 15}},
-        {window.Edt_Pwd, {88, 85, 201, 23}},     {window.sButton2, {240, 128, 75, 25}},
-        {window.sGroupBox1, {16, 248, 393, 113}}, {window.sLabel2, {23, 48, 121, 15}},
+        {window.sGroupBox2, {16, 24, 393, 177}},
+        {window.sLabel3, {23, 40, 45, 15}},
+        {window.Edt_Usr, {88, 37, 201, 23}},
+        {window.sLabel4, {23, 88, 30, 15}},
+        {window.Edt_Pwd, {88, 85, 201, 23}},
+        {window.sButton2, {240, 128, 75, 25}},
+        {window.sGroupBox1, {16, 248, 393, 113}},
+        {window.sLabel2, {23, 48, 121, 15}},
         {window.sDecimalSpinEdit1, {168, 45, 121, 23}},
     };
     for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.rect);

@@ -35,11 +35,16 @@ void TestOptions::parsesTheOptions() {
 void TestOptions::rejectsBadValues_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("caFile");
-    QTest::newRow("plain http") << "http://127.0.0.1/api_v2.php" << "";
-    QTest::newRow("with a query") << "https://127.0.0.1/api_v2.php?usr=x" << "";
-    QTest::newRow("no host") << "https:///api_v2.php" << "";
-    QTest::newRow("not a URL") << "::" << "";
-    QTest::newRow("CA file missing") << "" << "/nonexistent/ca.pem";
+    QTest::newRow("plain http") << "http://127.0.0.1/api_v2.php"
+                                << "";
+    QTest::newRow("with a query") << "https://127.0.0.1/api_v2.php?usr=x"
+                                  << "";
+    QTest::newRow("no host") << "https:///api_v2.php"
+                             << "";
+    QTest::newRow("not a URL") << "::"
+                               << "";
+    QTest::newRow("CA file missing") << ""
+                                     << "/nonexistent/ca.pem";
 }
 
 void TestOptions::rejectsBadValues() {
@@ -56,8 +61,9 @@ void TestOptions::appliesGoodValues() {
     fake::FakeProvider provider;  // only for a real PEM file
     QTemporaryDir dir;
     QString error;
-    QVERIFY2(ApplyAppOptions({provider.baseUrl(), provider.caFile(), dir.filePath("my.ini")}, &error),
-             qPrintable(error));
+    QVERIFY2(
+        ApplyAppOptions({provider.baseUrl(), provider.caFile(), dir.filePath("my.ini")}, &error),
+        qPrintable(error));
     QCOMPARE(ApiBaseUrl, provider.baseUrl() + "?usr=");
     QCOMPARE(SettingsPath(), dir.filePath("my.ini"));
     SetSettingsPathOverride({});

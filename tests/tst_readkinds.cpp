@@ -24,19 +24,45 @@ void TestReadKinds::jsonTextAndPlainValue_data() {
     QTest::addColumn<QString>("value");  // the JSON literal under key "k"
     QTest::addColumn<QString>("jsonText");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("integer 1") << "1" << "1" << "1";
-    QTest::newRow("float 1.0") << "1.0" << "1.0" << "1";
-    QTest::newRow("string 1") << "\"1\"" << "\"1\"" << "1";
-    QTest::newRow("string with quote") << R"("a\"b")" << R"("a\"b")" << "a\"b";
-    QTest::newRow("chinese") << "\"服务器\"" << "\"服务器\"" << "服务器";
-    QTest::newRow("true") << "true" << "true" << "true";
-    QTest::newRow("false") << "false" << "false" << "false";
-    QTest::newRow("null") << "null" << "null" << "null";
-    QTest::newRow("object") << R"({"a":1})" << R"({"a":1})" << "";
-    QTest::newRow("array") << "[1,2]" << "[1,2]" << "";
-    QTest::newRow("float 3.99") << "3.99" << "3.99" << "3.99";
-    QTest::newRow("long integer") << "123456789012345" << "123456789012345" << "123456789012345";
-    QTest::newRow("negative") << "-7" << "-7" << "-7";
+    QTest::newRow("integer 1") << "1"
+                               << "1"
+                               << "1";
+    QTest::newRow("float 1.0") << "1.0"
+                               << "1.0"
+                               << "1";
+    QTest::newRow("string 1") << "\"1\""
+                              << "\"1\""
+                              << "1";
+    QTest::newRow("string with quote") << R"("a\"b")"
+                                       << R"("a\"b")"
+                                       << "a\"b";
+    QTest::newRow("chinese") << "\"服务器\""
+                             << "\"服务器\""
+                             << "服务器";
+    QTest::newRow("true") << "true"
+                          << "true"
+                          << "true";
+    QTest::newRow("false") << "false"
+                           << "false"
+                           << "false";
+    QTest::newRow("null") << "null"
+                          << "null"
+                          << "null";
+    QTest::newRow("object") << R"({"a":1})"
+                            << R"({"a":1})"
+                            << "";
+    QTest::newRow("array") << "[1,2]"
+                           << "[1,2]"
+                           << "";
+    QTest::newRow("float 3.99") << "3.99"
+                                << "3.99"
+                                << "3.99";
+    QTest::newRow("long integer") << "123456789012345"
+                                  << "123456789012345"
+                                  << "123456789012345";
+    QTest::newRow("negative") << "-7"
+                              << "-7"
+                              << "-7";
 }
 
 void TestReadKinds::jsonTextAndPlainValue() {
@@ -65,11 +91,12 @@ void TestReadKinds::typedLookups_data() {
     QTest::newRow("word") << "\"abc\"" << true << "abc" << false << 0.0 << false << 0;
     QTest::newRow("true") << "true" << true << "true" << true << 1.0 << true << 1;
     QTest::newRow("false") << "false" << true << "false" << true << 0.0 << true << 0;
-    QTest::newRow("null counts as present text") << "null" << true << "" << false << 0.0 << false << 0;
+    QTest::newRow("null counts as present text")
+        << "null" << true << "" << false << 0.0 << false << 0;
     QTest::newRow("object") << "{}" << false << "" << false << 0.0 << false << 0;
     QTest::newRow("array") << "[]" << false << "" << false << 0.0 << false << 0;
-    QTest::newRow("beyond 32 bits") << "4294967296" << true << "4294967296" << true << 4294967296.0
-                                    << false << 0;
+    QTest::newRow("beyond 32 bits")
+        << "4294967296" << true << "4294967296" << true << 4294967296.0 << false << 0;
     QTest::newRow("negative bound") << "-2147483648" << true << "-2147483648" << true
                                     << -2147483648.0 << true << int(-2147483648LL);
 }

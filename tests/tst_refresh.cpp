@@ -142,15 +142,21 @@ void TestRefresh::refreshAllFailures_data() {
     QTest::addColumn<QStringList>("log");
     const QStringList apiError{"box:api反馈错误", kDone};
     const QStringList unreachable{"notice:连接 API 出错", "box:api反馈错误", kDone};
-    QTest::newRow("success 0") << int(Fault::None) << QByteArray(R"({"success":0,"msg":[]})") << apiError;
-    QTest::newRow("success as text") << int(Fault::None) << QByteArray(R"({"success":"1","msg":[]})") << apiError;
-    QTest::newRow("success true") << int(Fault::None) << QByteArray(R"({"success":true,"msg":[]})") << apiError;
-    QTest::newRow("success 1.0") << int(Fault::None) << QByteArray(R"({"success":1.0,"msg":[]})") << apiError;
-    QTest::newRow("msg not an array") << int(Fault::None) << QByteArray(R"({"success":1,"msg":{"a":1}})") << apiError;
+    QTest::newRow("success 0") << int(Fault::None) << QByteArray(R"({"success":0,"msg":[]})")
+                               << apiError;
+    QTest::newRow("success as text")
+        << int(Fault::None) << QByteArray(R"({"success":"1","msg":[]})") << apiError;
+    QTest::newRow("success true") << int(Fault::None) << QByteArray(R"({"success":true,"msg":[]})")
+                                  << apiError;
+    QTest::newRow("success 1.0") << int(Fault::None) << QByteArray(R"({"success":1.0,"msg":[]})")
+                                 << apiError;
+    QTest::newRow("msg not an array")
+        << int(Fault::None) << QByteArray(R"({"success":1,"msg":{"a":1}})") << apiError;
     QTest::newRow("msg missing") << int(Fault::None) << QByteArray(R"({"success":1})") << apiError;
     QTest::newRow("provider drops") << int(Fault::Refuse) << QByteArray() << unreachable;
     QTest::newRow("provider error") << int(Fault::HttpError) << QByteArray() << unreachable;
-    QTest::newRow("empty array") << int(Fault::None) << QByteArray(R"({"success":1,"msg":[]})") << QStringList{kDone};
+    QTest::newRow("empty array") << int(Fault::None) << QByteArray(R"({"success":1,"msg":[]})")
+                                 << QStringList{kDone};
 }
 
 void TestRefresh::refreshAllFailures() {
@@ -160,8 +166,10 @@ void TestRefresh::refreshAllFailures() {
     refreshAll();  // something in the cache to lose
     QVERIFY(ServerCache.count() > 0);
     m_recorder->clear();
-    if (fault != int(Fault::None)) m_provider.setFault(Fault(fault));
-    else m_provider.setBodyFor("getallsvrinfo", body);
+    if (fault != int(Fault::None))
+        m_provider.setFault(Fault(fault));
+    else
+        m_provider.setBodyFor("getallsvrinfo", body);
     refreshAll();
     QCOMPARE(m_recorder->log(), log);
     QCOMPARE(ServerCache.count(), 0);
@@ -212,8 +220,8 @@ void TestRefresh::refreshOneReplacesOnlyItsLine() {
     QVERIFY(testsupport::WaitForNoWorkers());
     QCOMPARE(m_recorder->log(), QStringList{"notice:操作--[刷新]成功"});
     QCOMPARE(m_provider.requests().size(), 1);
-    QVERIFY(m_provider.requests()[0].rawQuery.contains("&act=status&svrid=" +
-                                                        QUrl::toPercentEncoding(id) + "&seccode="));
+    QVERIFY(m_provider.requests()[0].rawQuery.contains(
+        "&act=status&svrid=" + QUrl::toPercentEncoding(id) + "&seccode="));
     for (int i = 0; i < before.size(); ++i) {
         if (i == target) {
             QCOMPARE(ServerCache.key(i), before[i].section('=', 0, 0));
@@ -232,12 +240,18 @@ void TestRefresh::refreshOneOutcomes_data() {
     QTest::addColumn<QString>("notice");
     QTest::addColumn<bool>("replaced");
     const QByteArray record = R"({"servertype":"ds1","id":"A","active":"0","name":"new"})";
-    QTest::newRow("number 1") << R"({"success":1,"msg":)" + record + "}" << "操作--[刷新]成功" << true;
-    QTest::newRow("text 1") << R"({"success":"1","msg":)" + record + "}" << "操作--[刷新]成功" << true;
-    QTest::newRow("number 1.0") << R"({"success":1.0,"msg":)" + record + "}" << "操作--[刷新]成功" << true;
-    QTest::newRow("0") << R"({"success":0,"msg":)" + record + "}" << "操作--[刷新]失败" << false;
-    QTest::newRow("true") << R"({"success":true,"msg":)" + record + "}" << "操作--[刷新]失败" << false;
-    QTest::newRow("msg not an object") << QByteArray(R"({"success":1,"msg":"gone"})") << "操作--[刷新]失败" << false;
+    QTest::newRow("number 1") << R"({"success":1,"msg":)" + record + "}"
+                              << "操作--[刷新]成功" << true;
+    QTest::newRow("text 1") << R"({"success":"1","msg":)" + record + "}"
+                            << "操作--[刷新]成功" << true;
+    QTest::newRow("number 1.0") << R"({"success":1.0,"msg":)" + record + "}"
+                                << "操作--[刷新]成功" << true;
+    QTest::newRow("0") << R"({"success":0,"msg":)" + record + "}"
+                       << "操作--[刷新]失败" << false;
+    QTest::newRow("true") << R"({"success":true,"msg":)" + record + "}"
+                          << "操作--[刷新]失败" << false;
+    QTest::newRow("msg not an object")
+        << QByteArray(R"({"success":1,"msg":"gone"})") << "操作--[刷新]失败" << false;
 }
 
 void TestRefresh::refreshOneOutcomes() {
@@ -259,8 +273,8 @@ void TestRefresh::refreshOneOutcomes() {
 void TestRefresh::refreshOneSharedIdTakesFirstLine() {
     ServerCache.append("vs277", R"({"servertype":"vs2","id":"77","label":"cloud"})");
     ServerCache.append("ds177", R"({"servertype":"ds1","id":"77","name":"metal"})");
-    m_provider.setEnvelopeFor("status",
-                              Records(R"({"success":1,"msg":{"servertype":"vs2","id":"77","label":"fresh"}})"));
+    m_provider.setEnvelopeFor(
+        "status", Records(R"({"success":1,"msg":{"servertype":"vs2","id":"77","label":"fresh"}})"));
     StartRefreshOne("77");
     QVERIFY(testsupport::WaitForNoWorkers());
     QCOMPARE(m_provider.requestCount(), 1);
@@ -280,8 +294,8 @@ void TestRefresh::refreshOneUnknownIdSendsNothing() {
 void TestRefresh::refreshOneDroppedWhenLineIsGone() {
     ServerCache.append("ds1A", R"({"servertype":"ds1","id":"A","name":"old"})");
     m_provider.setDelayMs(300);
-    m_provider.setEnvelopeFor("status",
-                              Records(R"({"success":1,"msg":{"servertype":"ds1","id":"A","name":"new"}})"));
+    m_provider.setEnvelopeFor(
+        "status", Records(R"({"success":1,"msg":{"servertype":"ds1","id":"A","name":"new"}})"));
     StartRefreshOne("A");
     QVERIFY(m_provider.waitForRequests(1, 5000) >= 1);
     // Meanwhile a refresh-all put other servers in the cache.
@@ -294,8 +308,10 @@ void TestRefresh::refreshOneDroppedWhenLineIsGone() {
 }
 
 void TestRefresh::reftime() {
-    QCOMPARE(FormatReftime(QDateTime(QDate(2026, 4, 27), QTime(9, 5, 3))), QString("04-27 09:05:03"));
-    QCOMPARE(FormatReftime(QDateTime(QDate(2026, 12, 1), QTime(23, 59, 0))), QString("12-01 23:59:00"));
+    QCOMPARE(FormatReftime(QDateTime(QDate(2026, 4, 27), QTime(9, 5, 3))),
+             QString("04-27 09:05:03"));
+    QCOMPARE(FormatReftime(QDateTime(QDate(2026, 12, 1), QTime(23, 59, 0))),
+             QString("12-01 23:59:00"));
     const QString stamped = StampedRecordText(Records(R"({"reftime":"x","id":"1"})"),
                                               QDateTime(QDate(2026, 4, 27), QTime(9, 5, 3)));
     QCOMPARE(stamped, QString(R"({"id":"1","reftime":"04-27 09:05:03"})"));

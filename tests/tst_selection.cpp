@@ -2,6 +2,8 @@
 // the commands the selected kind of server supports, the details panel must
 // follow the selection, and the console row must open only web pages.
 
+#include <memory>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -9,7 +11,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
-#include <memory>
 
 #include "UiRecorder.h"
 #include "inventory/ServerCache.h"

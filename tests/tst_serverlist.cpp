@@ -18,8 +18,12 @@ struct Row {
 };
 
 Row Read(QTreeWidgetItem* item) {
-    return {item->data(0, RowGroupRole).toInt(), item->text(0), item->text(1), item->text(2),
-            item->text(3), item->data(4, StatusImageRole).toInt()};
+    return {item->data(0, RowGroupRole).toInt(),
+            item->text(0),
+            item->text(1),
+            item->text(2),
+            item->text(3),
+            item->data(4, StatusImageRole).toInt()};
 }
 
 }  // namespace
@@ -42,9 +46,9 @@ void TestServerList::cacheOperations() {
     QCOMPARE(cache.count(), 3);
     QCOMPARE(cache.key(0), QString("ds1A"));
     QCOMPARE(cache.value(0), QString(R"({"id":"A","x":"a=b"})"));  // the first "=" ends the key
-    QCOMPARE(cache.valueByKey("DS1a"), cache.value(0));              // letter case ignored, first wins
+    QCOMPARE(cache.valueByKey("DS1a"), cache.value(0));  // letter case ignored, first wins
     QCOMPARE(cache.valueByKey("vs2B"), QString(R"({"id":"b"})"));
-    QCOMPARE(cache.valueByKey("vs2"), QString());                    // a prefix is not a key
+    QCOMPARE(cache.valueByKey("vs2"), QString());  // a prefix is not a key
     QCOMPARE(cache.valueByKey("nope"), QString());
     cache.replaceValue(1, R"({"id":"b","new":true})");
     QCOMPARE(cache.key(1), QString("vs2b"));
@@ -61,26 +65,75 @@ void TestServerList::rowOfEachRecord_data() {
     QTest::addColumn<QString>("ip");
     QTest::addColumn<int>("image");
     const QString t = R"(,"reftime":"04-27 09:05:03"})";
-    QTest::newRow("ds1 running") << R"({"servertype":"ds1","id":"D1","active":"1","name":"db","ipaddress":"192.0.2.1")" + t
-                                 << 0 << "D1" << "db" << "192.0.2.1" << 0;
-    QTest::newRow("ds1 stopped") << R"({"servertype":"ds1","id":"D2","active":"0")" + t << 0 << "D2" << "" << "" << 1;
-    QTest::newRow("ds1 active as number 1") << R"({"servertype":"ds1","id":"D3","active":1)" + t << 0 << "D3" << "" << "" << 0;
-    QTest::newRow("ds1 no state, no name") << R"({"servertype":"ds1","id":"D4","ipaddress":"x")" + t << 0 << "D4" << "" << "x" << 2;
-    QTest::newRow("ds1 null state") << R"({"servertype":"ds1","id":"D5","active":null)" + t << 0 << "D5" << "" << "" << 1;
-    QTest::newRow("vs1 two addresses") << R"({"servertype":"vs1","id":"V1","status":"online","hostname":"web","ips":["198.51.100.1","198.51.100.2"])" + t
-                                       << 1 << "V1" << "web" << "198.51.100.1,198.51.100.2," << 0;
-    QTest::newRow("vs1 no address") << R"({"servertype":"vs1","id":"V2","status":"Online","ips":[])" + t << 1 << "V2" << "" << "" << 1;
-    QTest::newRow("vs1 without ips") << R"({"servertype":"vs1","id":"V3","status":"offline")" + t << 1 << "V3" << "" << "" << 1;
-    QTest::newRow("vs1 ips not an array") << R"({"servertype":"vs1","id":"V4","ips":"1.2.3.4")" + t << 1 << "V4" << "" << "" << 2;
-    QTest::newRow("vs2 ok") << R"({"servertype":"vs2","id":"G1","server_state":"ok","label":"lab","main_ip":"203.0.113.9")" + t
-                            << 2 << "G1" << "lab" << "203.0.113.9" << 0;
-    QTest::newRow("vs2 state as object") << R"({"servertype":"vs2","id":"G2","server_state":{"a":1})" + t << 2 << "G2" << "" << "" << 2;
-    QTest::newRow("vs3 online") << R"({"servertype":"vs3","id":12,"vmstat":"online","hostname":"vps","ipaddress":"203.0.113.3")" + t
-                                << 3 << "12" << "vps" << "203.0.113.3" << 0;
-    QTest::newRow("id keeps leading zeros") << R"({"servertype":"vs3","id":"007","vmstat":"offline")" + t << 3 << "007" << "" << "" << 1;
-    QTest::newRow("unknown kind") << R"({"servertype":"vs9","id":"X","vmstat":"online","hostname":"h")" + t << -1 << "" << "" << "" << -1;
-    QTest::newRow("type in other case") << R"({"servertype":"DS1","id":"X","active":"1")" + t << -1 << "" << "" << "" << -1;
-    QTest::newRow("not an object") << "[1,2]" << -1 << "" << "" << "" << -1;
+    QTest::newRow("ds1 running")
+        << R"({"servertype":"ds1","id":"D1","active":"1","name":"db","ipaddress":"192.0.2.1")" + t
+        << 0 << "D1"
+        << "db"
+        << "192.0.2.1" << 0;
+    QTest::newRow("ds1 stopped") << R"({"servertype":"ds1","id":"D2","active":"0")" + t << 0 << "D2"
+                                 << ""
+                                 << "" << 1;
+    QTest::newRow("ds1 active as number 1")
+        << R"({"servertype":"ds1","id":"D3","active":1)" + t << 0 << "D3"
+        << ""
+        << "" << 0;
+    QTest::newRow("ds1 no state, no name")
+        << R"({"servertype":"ds1","id":"D4","ipaddress":"x")" + t << 0 << "D4"
+        << ""
+        << "x" << 2;
+    QTest::newRow("ds1 null state")
+        << R"({"servertype":"ds1","id":"D5","active":null)" + t << 0 << "D5"
+        << ""
+        << "" << 1;
+    QTest::newRow("vs1 two addresses")
+        << R"({"servertype":"vs1","id":"V1","status":"online","hostname":"web","ips":["198.51.100.1","198.51.100.2"])" +
+               t
+        << 1 << "V1"
+        << "web"
+        << "198.51.100.1,198.51.100.2," << 0;
+    QTest::newRow("vs1 no address")
+        << R"({"servertype":"vs1","id":"V2","status":"Online","ips":[])" + t << 1 << "V2"
+        << ""
+        << "" << 1;
+    QTest::newRow("vs1 without ips")
+        << R"({"servertype":"vs1","id":"V3","status":"offline")" + t << 1 << "V3"
+        << ""
+        << "" << 1;
+    QTest::newRow("vs1 ips not an array")
+        << R"({"servertype":"vs1","id":"V4","ips":"1.2.3.4")" + t << 1 << "V4"
+        << ""
+        << "" << 2;
+    QTest::newRow("vs2 ok")
+        << R"({"servertype":"vs2","id":"G1","server_state":"ok","label":"lab","main_ip":"203.0.113.9")" +
+               t
+        << 2 << "G1"
+        << "lab"
+        << "203.0.113.9" << 0;
+    QTest::newRow("vs2 state as object")
+        << R"({"servertype":"vs2","id":"G2","server_state":{"a":1})" + t << 2 << "G2"
+        << ""
+        << "" << 2;
+    QTest::newRow("vs3 online")
+        << R"({"servertype":"vs3","id":12,"vmstat":"online","hostname":"vps","ipaddress":"203.0.113.3")" +
+               t
+        << 3 << "12"
+        << "vps"
+        << "203.0.113.3" << 0;
+    QTest::newRow("id keeps leading zeros")
+        << R"({"servertype":"vs3","id":"007","vmstat":"offline")" + t << 3 << "007"
+        << ""
+        << "" << 1;
+    QTest::newRow("unknown kind")
+        << R"({"servertype":"vs9","id":"X","vmstat":"online","hostname":"h")" + t << -1 << ""
+        << ""
+        << "" << -1;
+    QTest::newRow("type in other case")
+        << R"({"servertype":"DS1","id":"X","active":"1")" + t << -1 << ""
+        << ""
+        << "" << -1;
+    QTest::newRow("not an object") << "[1,2]" << -1 << ""
+                                   << ""
+                                   << "" << -1;
 }
 
 void TestServerList::rowOfEachRecord() {

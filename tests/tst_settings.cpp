@@ -46,12 +46,17 @@ private Q_SLOTS:
 void TestSettings::roundTrip_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("plain") << "alice" << "s3cret";
-    QTest::newRow("chinese") << "用户甲" << "密码，含标点";
+    QTest::newRow("plain") << "alice"
+                           << "s3cret";
+    QTest::newRow("chinese") << "用户甲"
+                             << "密码，含标点";
     QTest::newRow("200 bytes") << QString(200, u'u') << QString(67, u'密') + "x";
-    QTest::newRow("blanks and equals") << " a b " << "=a=b==";
-    QTest::newRow("url characters") << "a&b#c" << "p+q%20r&s=t";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks and equals") << " a b "
+                                       << "=a=b==";
+    QTest::newRow("url characters") << "a&b#c"
+                                    << "p+q%20r&s=t";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSettings::roundTrip() {
@@ -73,11 +78,16 @@ void TestSettings::roundTrip() {
 void TestSettings::lenientDecoding_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("decoded");
-    QTest::newRow("blank inside") << "5L2g 5aW9" << "你好";
-    QTest::newRow("equals inside") << "YWJj=ZGVm" << "abcdef";
-    QTest::newRow("no padding") << "YWI" << "ab";
-    QTest::newRow("stray characters") << "Y*W-J!j" << "abc";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank inside") << "5L2g 5aW9"
+                                  << "你好";
+    QTest::newRow("equals inside") << "YWJj=ZGVm"
+                                   << "abcdef";
+    QTest::newRow("no padding") << "YWI"
+                                << "ab";
+    QTest::newRow("stray characters") << "Y*W-J!j"
+                                      << "abc";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSettings::lenientDecoding() {
@@ -118,7 +128,8 @@ void TestSettings::fileIsOwnerOnly() {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.ini");
     WriteAll(path, "[config]\r\n");
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    QFile::setPermissions(
+        path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
     QVERIFY(SaveAccount(path, "u", "p"));
     const auto perms = QFile::permissions(path);
     QVERIFY(perms & QFileDevice::ReadOwner);

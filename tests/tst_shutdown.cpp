@@ -32,6 +32,8 @@ void TestShutdown::closingWhileWorkersWaitEndsPromptly() {
     ServerCache.append("ds1A", R"({"servertype":"ds1","id":"A"})");
     provider.setFault(fake::Fault::Hang);
     for (int i = 0; i < 3; ++i) StartRefreshOne("A");
+    // Only once they have asked: a refresh-all clears the line they look for.
+    QVERIFY(provider.waitForRequests(3, 10000) >= 3);
     StartRefreshAll();
     QVERIFY(provider.waitForRequests(4, 10000) >= 4);
     QCOMPARE(RunningWorkers(), 4);

@@ -26,14 +26,19 @@ QString WithServer(const QString& action, const QString& serverId) {
 
 QString UrlGetAllServerInfo() { return AccountPart() + QStringLiteral("&act=getallsvrinfo"); }
 
-QString UrlStatus(const QString& serverId) { return WithServer(QStringLiteral("status"), serverId); }
+QString UrlStatus(const QString& serverId) {
+    return WithServer(QStringLiteral("status"), serverId);
+}
 
-QString UrlListOs(const QString& serverId) { return WithServer(QStringLiteral("listos"), serverId); }
+QString UrlListOs(const QString& serverId) {
+    return WithServer(QStringLiteral("listos"), serverId);
+}
 
 QString UrlCommand(const QString& action, const QString& serverId) {
     return WithServer(action, serverId);
 }
 
 QString UrlReinstall(const QString& serverId, const QString& data) {
-    return WithServer(QStringLiteral("reinstallos"), serverId) + QStringLiteral("&data=") + Enc(data);
+    return WithServer(QStringLiteral("reinstallos"), serverId) + QStringLiteral("&data=") +
+           Enc(data);
 }

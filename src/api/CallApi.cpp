@@ -54,9 +54,10 @@ std::optional<QByteArray> Fetch(const QString& fullUrl) {
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxBodyBytes) reply->abort();
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64) {
+                         if (received > kMaxBodyBytes) reply->abort();
+                     });
     // Closing the program must not wait out a slow provider.
     QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, reply, &QNetworkReply::abort);
     if (ShuttingDown()) reply->abort();
@@ -68,7 +69,8 @@ std::optional<QByteArray> Fetch(const QString& fullUrl) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     std::optional<QByteArray> body;
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-        body = ToUtf8(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+        body =
+            ToUtf8(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
     delete reply;
     return body;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QString>
+
 #include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;

@@ -1,7 +1,8 @@
 #include "inventory/MenuStates.h"
 
-#include <QAction>
 #include <array>
+
+#include <QAction>
 
 #include "shell/iMain.h"
 

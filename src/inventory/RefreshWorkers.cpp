@@ -34,7 +34,8 @@ StampedLines CacheLinesOf(Json records) {
     qint64 second = -1;
     std::string stamp;
     for (Json& record : records) {
-        if (!record.is_object() || !record.contains("servertype") || !record.contains("id")) continue;
+        if (!record.is_object() || !record.contains("servertype") || !record.contains("id"))
+            continue;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (now / 1000 != second) {
             second = now / 1000;
@@ -42,7 +43,8 @@ StampedLines CacheLinesOf(Json records) {
         }
         record.erase("reftime");  // ours comes last, whatever the answer held
         record["reftime"] = stamp;
-        const QString key = CacheKey(PlainValueOf(record, "servertype"), PlainValueOf(record, "id"));
+        const QString key =
+            CacheKey(PlainValueOf(record, "servertype"), PlainValueOf(record, "id"));
         out.lines.append(key + QLatin1Char('=') + CompactJson(record));
         out.rows.append(std::make_shared<const ServerRowFields>(RowFieldsOf(record)));
     }

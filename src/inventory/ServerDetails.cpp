@@ -1,8 +1,9 @@
 #include "inventory/ServerDetails.h"
 
+#include <span>
+
 #include <QHeaderView>
 #include <QTableWidget>
-#include <span>
 
 #include "api/JsonParse.h"
 #include "inventory/ServerCache.h"

@@ -139,7 +139,8 @@ void RebuildServerList(QTreeWidget* list, const TServerCache& cache) {
     const int n = cache.count();
     for (int i = 0; i < n; ++i) {
         const ServerRowFields* known = cache.rowFields(i);
-        const ServerRowFields fields = known ? *known : RowFieldsOf(ParseJsonObject(cache.value(i)));
+        const ServerRowFields fields =
+            known ? *known : RowFieldsOf(ParseJsonObject(cache.value(i)));
         QTreeWidgetItem* row = BuildRow(fields);
         (fields.group == GroupNone ? bare : rows[fields.group]).append(row);
     }

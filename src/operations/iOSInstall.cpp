@@ -13,8 +13,8 @@
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
 #include "shell/AppLook.h"
-#include "shell/Named.h"
 #include "shell/Boxes.h"
+#include "shell/Named.h"
 #include "shell/Notices.h"
 
 TOSForm* OSForm = nullptr;

@@ -10,10 +10,12 @@
 
 namespace {
 
-const QStringList kCjkFamilies = {
-    QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("Noto Sans CJK SC"),
-    QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-    QStringLiteral("Microsoft YaHei")};
+const QStringList kCjkFamilies = {QStringLiteral("SimSun"),
+                                  QStringLiteral("NSimSun"),
+                                  QStringLiteral("Noto Sans CJK SC"),
+                                  QStringLiteral("Noto Sans SC"),
+                                  QStringLiteral("WenQuanYi Micro Hei"),
+                                  QStringLiteral("Microsoft YaHei")};
 
 QFont CjkFont(const QString& first, int pixels) {
     QFont font;

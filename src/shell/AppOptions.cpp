@@ -10,7 +10,8 @@
 
 bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quorvane: your provider's servers at a glance."));
+    parser.setApplicationDescription(
+        QStringLiteral("Quorvane: your provider's servers at a glance."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption base(QStringLiteral("api-base-url"),

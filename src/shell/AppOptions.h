@@ -5,7 +5,6 @@
 // settings beside the executable.
 
 #include <QString>
-
 #include <QStringList>
 
 struct AppOptions {

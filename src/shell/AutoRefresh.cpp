@@ -33,8 +33,10 @@ void ToggleAutoRefresh(TMain& window) {
         window.N5->setText(QStringLiteral("停止自动刷新"));
         window.ShowMsg(QStringLiteral("自动刷新启动"), true, QStringLiteral("提示"));
     }
-    if (AutoRefreshOn) window.Timer1->start();
-    else window.Timer1->stop();
+    if (AutoRefreshOn)
+        window.Timer1->start();
+    else
+        window.Timer1->stop();
 }
 
 void AutoRefreshTick(TMain&) {

@@ -14,4 +14,3 @@ void ToggleAutoRefresh(TMain& window);
 void AutoRefreshTick(TMain& window);
 // The interval for a spin-edit text: whole minutes, 10 when it is no integer.
 int AutoRefreshMinutes(const QString& spinText);
-

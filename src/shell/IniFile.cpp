@@ -30,7 +30,8 @@ QList<Line> SplitLines(const QByteArray& data) {
 // The section name of a header line, or a null array when the line is none.
 QByteArray SectionOf(const QByteArray& line) {
     const QByteArray t = line.trimmed();
-    if (t.size() >= 2 && t.startsWith('[') && t.endsWith(']')) return t.mid(1, t.size() - 2).trimmed();
+    if (t.size() >= 2 && t.startsWith('[') && t.endsWith(']'))
+        return t.mid(1, t.size() - 2).trimmed();
     return {};
 }
 
@@ -76,7 +77,8 @@ bool IniWriteValues(const QString& path, const QString& section,
         old = file.readAll();
     }
     QList<Line> lines = SplitLines(old);
-    const QByteArray eol = old.contains("\r\n") || old.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray eol =
+        old.contains("\r\n") || old.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
     if (!lines.isEmpty() && lines.last().eol.isEmpty()) lines.last().eol = eol;
 
     const QByteArray sec = section.toUtf8();

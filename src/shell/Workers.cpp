@@ -40,7 +40,8 @@ ApiWorker::ApiWorker() {
     // Counted from creation, not from start, so a worker can never be missed
     // between the two.
     ++g_running;
-    connect(this, &QThread::finished, this, [] { --g_running; }, Qt::DirectConnection);
+    connect(
+        this, &QThread::finished, this, [] { --g_running; }, Qt::DirectConnection);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 

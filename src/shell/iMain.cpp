@@ -22,15 +22,15 @@
 #include "api/Credentials.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
-#include "inventory/ServerDetails.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerDetails.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
 #include "shell/AppInfo.h"
 #include "shell/AppLook.h"
-#include "shell/Named.h"
 #include "shell/AutoRefresh.h"
 #include "shell/Boxes.h"
+#include "shell/Named.h"
 #include "shell/SettingsFile.h"
 #include "shell/StatusImages.h"
 
@@ -170,8 +170,9 @@ void TMain::buildStatusBar() {
 
     const QString maker = MakerUrl();
     sWebLabel1 = Named(new QLabel, "sWebLabel1");
-    sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker + QString(10, u' ') +
-                        QStringLiteral("精选极品性价比服务器") + QString(6, u' '));
+    sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker +
+                        QString(10, u' ') + QStringLiteral("精选极品性价比服务器") +
+                        QString(6, u' '));
     sWebLabel1->setToolTip(QStringLiteral("服务器专家：Tessmar  ") + maker +
                            QStringLiteral("\n低价 + 高质量 + 极速 + 大带宽"));
     sWebLabel1->setFont(WebLabelFont());
@@ -252,7 +253,8 @@ void TMain::FormCreate() {
     Edt_Pwd->setText(account.password);
     ServerCache.clear();
     AutoRefreshOn = false;
-    if (account.user.isEmpty() || account.password.isEmpty()) ShowBox(QStringLiteral("请设置账号信息"));
+    if (account.user.isEmpty() || account.password.isEmpty())
+        ShowBox(QStringLiteral("请设置账号信息"));
 }
 
 void TMain::sButton2Click() {

@@ -1,9 +1,10 @@
 #include "DemoServers.h"
 
-#include <QByteArray>
-#include <QStringList>
 #include <cstdio>
 #include <string>
+
+#include <QByteArray>
+#include <QStringList>
 
 namespace fake {
 namespace {

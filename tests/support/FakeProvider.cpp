@@ -1,5 +1,7 @@
 #include "FakeProvider.h"
 
+#include <atomic>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtDebug>
-#include <atomic>
 
 #include "DemoServers.h"
 #include "ProviderState.h"

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
+
 #include <nlohmann/json.hpp>
 
 namespace fake {
@@ -30,11 +31,11 @@ enum class Fault {
 
 // One request as it arrived.
 struct Request {
-    QByteArray rawQuery;    // the query exactly as on the request line (still percent-encoded)
-    QUrlQuery query;        // the same, decoded (use query.queryItemValue(k, QUrl::FullyDecoded))
-    QByteArray userAgent;   // the User-Agent header
-    QByteArray method;      // "GET", ...
-    QByteArray path;        // "/api_v2.php"
+    QByteArray rawQuery;   // the query exactly as on the request line (still percent-encoded)
+    QUrlQuery query;       // the same, decoded (use query.queryItemValue(k, QUrl::FullyDecoded))
+    QByteArray userAgent;  // the User-Agent header
+    QByteArray method;     // "GET", ...
+    QByteArray path;       // "/api_v2.php"
 };
 
 class FakeProvider {

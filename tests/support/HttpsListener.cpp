@@ -1,10 +1,11 @@
 #include "HttpsListener.h"
 
+#include <utility>
+
 #include <QHostAddress>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
-#include <utility>
 
 namespace fake {
 namespace {

@@ -4,11 +4,12 @@
 // connection, asks a handler what to do, and answers once with "Connection: close".
 // It lives on the provider's own thread; listen() and shutdown() must run there.
 
+#include <functional>
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QSslConfiguration>
-#include <functional>
 
 #include "ProviderState.h"
 

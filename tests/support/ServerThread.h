@@ -5,10 +5,11 @@
 // that owns it go through a std::mutex, which thread sanitizer can see (it cannot see
 // Qt's own semaphores and event queue in an uninstrumented Qt).
 
-#include <QSslConfiguration>
-#include <QThread>
 #include <condition_variable>
 #include <mutex>
+
+#include <QSslConfiguration>
+#include <QThread>
 
 #include "HttpsListener.h"
 

@@ -1,8 +1,9 @@
 #include "TestCertificates.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFile>
-#include <memory>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>

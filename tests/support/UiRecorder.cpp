@@ -24,8 +24,9 @@ QString Shown(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1
 
 UiRecorder::UiRecorder(TMain* window) {
     if (window)
-        connect(window, &TMain::noticePosted, this,
-                [this](const QString& str, bool, const QString&) { m_log.append("notice:" + str); });
+        connect(
+            window, &TMain::noticePosted, this,
+            [this](const QString& str, bool, const QString&) { m_log.append("notice:" + str); });
     connect(&m_timer, &QTimer::timeout, this, &UiRecorder::poll);
     m_timer.start(5);
 }
@@ -66,8 +67,10 @@ void UiRecorder::poll() {
     // Deferred, so that boxes the handler opens are seen by this timer again.
     QTimer::singleShot(0, this, [this, dialog] {
         if (!dialog) return;
-        if (m_dialogHandler) m_dialogHandler(dialog);
-        else dialog->close();
+        if (m_dialogHandler)
+            m_dialogHandler(dialog);
+        else
+            dialog->close();
         QTimer::singleShot(0, this, [this] { m_handledDialog = nullptr; });
     });
 }

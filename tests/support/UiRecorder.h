@@ -64,7 +64,7 @@ private:
 // A settings file in a temporary folder, made the program's settings path.
 class TempSettings {
 public:
-    TempSettings();  // no file yet
+    TempSettings();                                              // no file yet
     TempSettings(const QString& user, const QString& password);  // a saved account
     ~TempSettings();
     QString path() const;

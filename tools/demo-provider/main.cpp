@@ -1,13 +1,14 @@
 // Runs the fake provider until it is told to stop, so the real client (or curl) can be
 // pointed at it: quorvane --api-base-url <URL> --api-ca-file <CA file>.
 
+#include <csignal>
+#include <cstdio>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
-#include <csignal>
-#include <cstdio>
 
 #include "FakeProvider.h"
 
