@@ -75,7 +75,11 @@ void ThreadGetOneServerInfo::run() {
     QString key;
     RunOnUiThread([&] {
         for (int i = 0; i < ServerCache.count(); ++i) {
-            if (PlainValueOf(ParseJsonObject(ServerCache.value(i)), "id") == idstr) {
+            // The id worked out with the row spares parsing every record.
+            const ServerRowFields* row = ServerCache.rowFields(i);
+            const QString id =
+                row ? row->plainId : PlainValueOf(ParseJsonObject(ServerCache.value(i)), "id");
+            if (id == idstr) {
                 line = i;
                 key = ServerCache.key(i);
                 break;

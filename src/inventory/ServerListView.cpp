@@ -58,6 +58,7 @@ QTreeWidgetItem* BuildRow(const ServerRowFields& f) {
 
 ServerRowFields RowFieldsOf(const Json& record) {
     ServerRowFields f;
+    f.plainId = PlainValueOf(record, "id");
     const QString type = PlainValueOf(record, "servertype");
     for (int g = 0; g < int(kGroups.size()); ++g) {
         const GroupKeys& k = kGroups[g];

@@ -24,6 +24,7 @@ struct ServerRowFields {
     int group = GroupNone;
     QString id, name, address, reftime;
     int image = -1;  // status image, -1 for a row outside every group
+    QString plainId;  // "id" read as plain value, whatever the kind: what refresh-one matches
 };
 ServerRowFields RowFieldsOf(const Json& record);
 
