@@ -68,6 +68,14 @@ int main(int argc, char** argv) {
         std::printf("RebuildServerList, %5d servers: %7.1f ms\n", n,
                     MsPerRebuild(n, n > 1000 ? 5 : 20));
 
+    {
+        const Json records = fake::generatedServers(10000);
+        QElapsedTimer clock;
+        clock.start();
+        const StampedLines lines = CacheLinesOf(records);
+        std::printf("stamping 10000 records on the worker: %6.1f ms\n", clock.nsecsElapsed() / 1e6);
+    }
+
     fake::FakeProvider provider;
     provider.generateServers(10000);
     if (!provider.start()) return 1;
