@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 #include "UiRecorder.h"
 #include "inventory/ServerListView.h"
 #include "shell/AppInfo.h"
+#include "shell/Boxes.h"
 #include "shell/SettingsFile.h"
 #include "shell/iMain.h"
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void settingsPageLayout();
     void showMsg();
     void webLabelOpensMakerSite();
+    void enterAnswersNoToAQuestion();
 };
 
 void TestMainWindow::promptBeforeWindowWhenAccountMissing_data() {
@@ -226,6 +229,19 @@ void TestMainWindow::webLabelOpensMakerSite() {
     QTest::mouseClick(window.sWebLabel1, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(scheme);
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl(MakerUrl())});
+}
+
+void TestMainWindow::enterAnswersNoToAQuestion() {
+    // A question guards a reset or an erase: a stray Enter must not confirm it.
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->windowTitle() + "|" + box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(!AskYesNo("第一行\r\n第二行"));
+    QCOMPARE(shown, QString("Quorvane|第一行\n第二行"));
 }
 
 QTEST_MAIN(TestMainWindow)

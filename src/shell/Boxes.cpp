@@ -36,7 +36,9 @@ void ShowBox(const QString& text) {
 }
 
 bool AskYesNo(const QString& text) {
-    return Run(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+    // Every question guards something that cannot be undone (a reset, an erase):
+    // a stray Enter answers No.
+    return Run(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
