@@ -237,11 +237,12 @@ void TestMainWindow::enterAnswersNoToAQuestion() {
     QTimer::singleShot(50, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
-        shown = box->windowTitle() + "|" + box->text();
+        shown = box->windowTitle() + "|" + box->text() + "|" +
+                box->button(QMessageBox::Yes)->text() + "|" + box->button(QMessageBox::No)->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
     QVERIFY(!AskYesNo("第一行\r\n第二行"));
-    QCOMPARE(shown, QString("Quorvane|第一行\n第二行"));
+    QCOMPARE(shown, QString("Quorvane|第一行\n第二行|是(&Y)|否(&N)"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,8 @@
 #include "shell/Boxes.h"
 
+#include <utility>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -24,6 +27,11 @@ QMessageBox::StandardButton Run(QMessageBox::Icon icon, const QString& text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, AppTitle(), Lines(text), buttons, Owner());
+    // The program speaks Chinese, its buttons included, whatever the system's language.
+    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+        {QMessageBox::Ok, u"确定"}, {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(caption));
     box.setDefaultButton(defaultButton);
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
@@ -48,6 +56,10 @@ void ShowInputBox(const QString& caption, const QString& prompt, const QString& 
     box.setLabelText(Lines(prompt));
     box.setTextValue(value);
     box.setInputMode(QInputDialog::TextInput);
+    box.setOkButtonText(QStringLiteral("确定"));
+    box.setCancelButtonText(QStringLiteral("取消"));
+    // Wide enough that a long generated password shows whole.
+    box.setMinimumWidth(360);
     box.exec();
 }
 
