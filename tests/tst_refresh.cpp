@@ -43,6 +43,7 @@ private Q_SLOTS:
     void refreshAllFailures_data();
     void refreshAllFailures();
     void refreshAllSkipsMalformedRecords();
+    void refreshAllSurvivesOddValueTypes();
     void listIsEmptyWhileRefreshing();
     void refreshOneReplacesOnlyItsLine();
     void refreshOneOutcomes_data();
@@ -191,6 +192,33 @@ void TestRefresh::refreshAllSkipsMalformedRecords() {
     // A "reftime" from the provider is replaced by ours, as the last member.
     QVERIFY(!ServerCache.value(1).contains("\"old\""));
     QVERIFY(ServerCache.value(1).contains("\"vmstat\":\"online\",\"reftime\":\""));
+}
+
+void TestRefresh::refreshAllSurvivesOddValueTypes() {
+    // Keys of the wrong JSON type: stored as they came, shown as far as they can be.
+    m_provider.setEnvelopeFor(
+        "getallsvrinfo",
+        Records("{\"success\":1,\"msg\":["
+                "{\"servertype\":{\"a\":1},\"id\":[1]},"
+                "{\"servertype\":\"ds1\",\"id\":null,\"active\":[],\"name\":7},"
+                "{\"servertype\":\"vs1\",\"id\":true,\"ips\":[null,1.5,{\"x\":1}],\"status\":0},"
+                "{\"servertype\":\"vs3\",\"id\":1.0,\"hostname\":\"\\u0000nul\"}]}"));
+    refreshAll();
+    QCOMPARE(m_recorder->log(), QStringList{kDone});
+    QCOMPARE(ServerCache.count(), 4);
+    QCOMPARE(ServerCache.key(0), QString(""));
+    QCOMPARE(ServerCache.key(1), QString("ds1null"));
+    QCOMPARE(ServerCache.key(2), QString("vs1true"));
+    QCOMPARE(ServerCache.key(3), QString("vs31"));
+    const auto rows = ServerRows(m_window->ServerList);
+    QCOMPARE(rows.size(), 4);
+    QTreeWidgetItem* ds1 = RowWithId("");
+    QVERIFY(ds1);
+    QTreeWidgetItem* vs1 = RowWithId("true");
+    QVERIFY(vs1);
+    QCOMPARE(vs1->text(2), QString("null,1.5,,"));
+    QCOMPARE(vs1->data(4, StatusImageRole).toInt(), 1);
+    QCOMPARE(RowWithId("1.0")->text(1), QString::fromUtf8("\0nul", 4));
 }
 
 void TestRefresh::listIsEmptyWhileRefreshing() {
