@@ -17,10 +17,18 @@ QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
 
-QString StampedRecordText(Json record, const QDateTime& when) {
+namespace {
+
+void PutReftime(Json& record, const std::string& stamp) {
     // Erase first: an answer that already carries "reftime" must still end with ours.
     record.erase("reftime");
-    record["reftime"] = FormatReftime(when).toStdString();
+    record["reftime"] = stamp;
+}
+
+}  // namespace
+
+QString StampedRecordText(Json record, const QDateTime& when) {
+    PutReftime(record, FormatReftime(when).toStdString());
     return CompactJson(record);
 }
 
@@ -41,8 +49,7 @@ StampedLines CacheLinesOf(Json records) {
             second = now / 1000;
             stamp = FormatReftime(QDateTime::fromMSecsSinceEpoch(now)).toStdString();
         }
-        record.erase("reftime");  // ours comes last, whatever the answer held
-        record["reftime"] = stamp;
+        PutReftime(record, stamp);
         const QString key =
             CacheKey(PlainValueOf(record, "servertype"), PlainValueOf(record, "id"));
         out.lines.append(key + QLatin1Char('=') + CompactJson(record));
