@@ -16,10 +16,10 @@
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
 #include "api/Credentials.h"
+#include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
-#include "shell/iMain.h"
 
 namespace {
 

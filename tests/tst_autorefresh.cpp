@@ -13,9 +13,9 @@
 #include "FakeProvider.h"
 #include "UiRecorder.h"
 #include "api/Credentials.h"
-#include "shell/AutoRefresh.h"
-#include "shell/Workers.h"
-#include "shell/iMain.h"
+#include "app/AutoRefresh.h"
+#include "app/iMain.h"
+#include "base/Workers.h"
 
 using testsupport::UiRecorder;
 using testsupport::WaitForNoWorkers;

@@ -13,7 +13,7 @@
 #include "api/Credentials.h"
 #include "api/Envelope.h"
 #include "api/TlsSettings.h"
-#include "shell/iMain.h"
+#include "app/iMain.h"
 
 using fake::Fault;
 

@@ -17,11 +17,11 @@
 #include <QtTest>
 
 #include "UiRecorder.h"
+#include "app/iMain.h"
+#include "base/AppInfo.h"
+#include "base/Boxes.h"
+#include "base/SettingsFile.h"
 #include "inventory/ServerListView.h"
-#include "shell/AppInfo.h"
-#include "shell/Boxes.h"
-#include "shell/SettingsFile.h"
-#include "shell/iMain.h"
 
 class UrlCatcher : public QObject {
     Q_OBJECT

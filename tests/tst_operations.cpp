@@ -13,12 +13,12 @@
 #include "FakeProvider.h"
 #include "UiRecorder.h"
 #include "api/TlsSettings.h"
+#include "app/iMain.h"
+#include "base/Workers.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 #include "operations/ThreadServerOperation.h"
 #include "operations/iOSInstall.h"
-#include "shell/Workers.h"
-#include "shell/iMain.h"
 
 using testsupport::UiRecorder;
 using testsupport::WaitForNoWorkers;

@@ -6,8 +6,8 @@
 
 #include "FakeProvider.h"
 #include "api/ApiUrls.h"
-#include "shell/AppOptions.h"
-#include "shell/SettingsFile.h"
+#include "app/AppOptions.h"
+#include "base/SettingsFile.h"
 
 class TestOptions : public QObject {
     Q_OBJECT

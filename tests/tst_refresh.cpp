@@ -10,10 +10,10 @@
 #include "api/Credentials.h"
 #include "api/JsonParse.h"
 #include "api/TlsSettings.h"
+#include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
-#include "shell/iMain.h"
 
 using fake::Fault;
 using testsupport::UiRecorder;

@@ -16,10 +16,10 @@
 
 #include "FakeProvider.h"
 #include "UiRecorder.h"
+#include "app/iMain.h"
+#include "base/AppLook.h"
 #include "inventory/ServerListView.h"
 #include "operations/iOSInstall.h"
-#include "shell/AppLook.h"
-#include "shell/iMain.h"
 
 using testsupport::UiRecorder;
 using testsupport::WaitForNoWorkers;

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "UiRecorder.h"
+#include "app/iMain.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
-#include "shell/iMain.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "UiRecorder.h"
 #include "api/Credentials.h"
-#include "shell/Base64Text.h"
-#include "shell/SettingsFile.h"
-#include "shell/iMain.h"
+#include "app/iMain.h"
+#include "base/Base64Text.h"
+#include "base/SettingsFile.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "FakeProvider.h"
 #include "UiRecorder.h"
+#include "app/iMain.h"
+#include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
-#include "shell/Workers.h"
-#include "shell/iMain.h"
 
 class TestShutdown : public QObject {
     Q_OBJECT

@@ -14,8 +14,8 @@
 #include "api/JsonParse.h"
 #include "api/RandomStr.h"
 #include "api/TlsSettings.h"
-#include "shell/Notices.h"
-#include "shell/Workers.h"
+#include "base/Notices.h"
+#include "base/Workers.h"
 
 const char* const ApiUserAgent =
     "Mozilla/5.0 (Windows NT 6.1; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "

@@ -4,7 +4,7 @@
 
 #include <QAction>
 
-#include "shell/iMain.h"
+#include "app/iMain.h"
 
 namespace {
 

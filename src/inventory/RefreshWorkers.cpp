@@ -6,12 +6,12 @@
 #include "api/CallApi.h"
 #include "api/Envelope.h"
 #include "api/JsonParse.h"
+#include "app/iMain.h"
+#include "base/Boxes.h"
+#include "base/Notices.h"
+#include "base/UiThread.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
-#include "shell/Boxes.h"
-#include "shell/Notices.h"
-#include "shell/UiThread.h"
-#include "shell/iMain.h"
 
 QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "api/ReadKinds.h"
-#include "shell/Workers.h"
+#include "base/Workers.h"
 
 class ThreadGetAllServerInfo : public ApiWorker {
     Q_OBJECT

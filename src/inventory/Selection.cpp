@@ -5,10 +5,10 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "app/iMain.h"
 #include "inventory/MenuStates.h"
 #include "inventory/ServerDetails.h"
 #include "inventory/ServerListView.h"
-#include "shell/iMain.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTableWidget>
 
 #include "api/JsonParse.h"
+#include "app/iMain.h"
+#include "base/Boxes.h"
 #include "inventory/ServerCache.h"
-#include "shell/Boxes.h"
-#include "shell/iMain.h"
 
 namespace {
 

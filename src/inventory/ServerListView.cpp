@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 
 #include "api/JsonParse.h"
+#include "app/iMain.h"
+#include "base/StatusImages.h"
 #include "inventory/ServerCache.h"
-#include "shell/StatusImages.h"
-#include "shell/iMain.h"
 
 namespace {
 

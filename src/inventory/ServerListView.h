@@ -23,7 +23,7 @@ constexpr int HeaderRole = 0x0100 + 3;       // on column 0 of a group header: t
 struct ServerRowFields {
     int group = GroupNone;
     QString id, name, address, reftime;
-    int image = -1;  // status image, -1 for a row outside every group
+    int image = -1;   // status image, -1 for a row outside every group
     QString plainId;  // "id" read as plain value, whatever the kind: what refresh-one matches
 };
 ServerRowFields RowFieldsOf(const Json& record);

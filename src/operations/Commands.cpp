@@ -5,12 +5,12 @@
 #include <QLabel>
 
 #include "api/JsonParse.h"
+#include "base/Boxes.h"
+#include "base/Notices.h"
 #include "inventory/ServerCache.h"
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
 #include "operations/iOSInstall.h"
-#include "shell/Boxes.h"
-#include "shell/Notices.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
 #include "api/Envelope.h"
-#include "shell/Boxes.h"
-#include "shell/Notices.h"
-#include "shell/UiThread.h"
+#include "base/Boxes.h"
+#include "base/Notices.h"
+#include "base/UiThread.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "shell/Workers.h"
+#include "base/Workers.h"
 
 class ThreadServerOperation : public ApiWorker {
     Q_OBJECT

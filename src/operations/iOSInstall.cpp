@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "base/AppLook.h"
+#include "base/Boxes.h"
+#include "base/Named.h"
+#include "base/Notices.h"
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
-#include "shell/AppLook.h"
-#include "shell/Boxes.h"
-#include "shell/Named.h"
-#include "shell/Notices.h"
 
 TOSForm* OSForm = nullptr;
 

@@ -12,9 +12,9 @@
 #include "FakeProvider.h"
 #include "api/ApiUrls.h"
 #include "api/TlsSettings.h"
-#include "shell/SettingsFile.h"
-#include "shell/Workers.h"
-#include "shell/iMain.h"
+#include "app/iMain.h"
+#include "base/SettingsFile.h"
+#include "base/Workers.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "shell/StatusImages.h"
+#include "base/StatusImages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/AppLook.h"
+#include "base/AppLook.h"
 
 #include <QApplication>
 #include <QPainter>

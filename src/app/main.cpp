@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/AppOptions.h"
+#include "app/iMain.h"
+#include "base/AppInfo.h"
+#include "base/AppLook.h"
+#include "base/Workers.h"
 #include "operations/iOSInstall.h"
-#include "shell/AppInfo.h"
-#include "shell/AppLook.h"
-#include "shell/AppOptions.h"
-#include "shell/Workers.h"
-#include "shell/iMain.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

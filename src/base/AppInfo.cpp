@@ -1,4 +1,4 @@
-#include "shell/AppInfo.h"
+#include "base/AppInfo.h"
 
 QString AppTitle() { return QStringLiteral("Quorvane"); }
 QString MakerUrl() { return QStringLiteral(QUORVANE_MAKER_URL); }

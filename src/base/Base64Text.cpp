@@ -1,4 +1,4 @@
-#include "shell/Base64Text.h"
+#include "base/Base64Text.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "shell/Workers.h"
+#include "base/Workers.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "shell/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 
 #include "api/ApiUrls.h"
 #include "api/TlsSettings.h"
-#include "shell/SettingsFile.h"
+#include "base/SettingsFile.h"
 
 bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode) {
     QCommandLineParser parser;

@@ -1,11 +1,11 @@
-#include "shell/SettingsFile.h"
+#include "base/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include "shell/Base64Text.h"
-#include "shell/IniFile.h"
+#include "base/Base64Text.h"
+#include "base/IniFile.h"
 
 namespace {
 QString g_override;

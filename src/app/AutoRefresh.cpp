@@ -1,12 +1,12 @@
-#include "shell/AutoRefresh.h"
+#include "app/AutoRefresh.h"
 
 #include <QAction>
 #include <QSpinBox>
 #include <QTimer>
 
 #include "api/Credentials.h"
+#include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
-#include "shell/iMain.h"
 
 bool AutoRefreshOn = false;
 

@@ -1,4 +1,4 @@
-#include "shell/iMain.h"
+#include "app/iMain.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,19 +20,20 @@
 #include <QUrl>
 
 #include "api/Credentials.h"
+#include "app/AutoRefresh.h"
+#include "base/AppInfo.h"
+#include "base/AppLook.h"
+#include "base/Boxes.h"
+#include "base/Named.h"
+#include "base/Notices.h"
+#include "base/SettingsFile.h"
+#include "base/StatusImages.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerDetails.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
-#include "shell/AppInfo.h"
-#include "shell/AppLook.h"
-#include "shell/AutoRefresh.h"
-#include "shell/Boxes.h"
-#include "shell/Named.h"
-#include "shell/SettingsFile.h"
-#include "shell/StatusImages.h"
 
 TMain* Main = nullptr;
 
@@ -58,6 +59,7 @@ protected:
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     Main = this;
+    SetNoticeSink([this](const QString& text) { ShowMsg(text, true, QStringLiteral("提示")); });
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(AppTitle() + QStringLiteral("   --   ") + MakerUrl());
     setWindowIcon(AppIcon());
@@ -85,7 +87,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMain::~TMain() {
-    if (Main == this) Main = nullptr;
+    if (Main == this) {
+        Main = nullptr;
+        SetNoticeSink({});
+    }
 }
 
 void TMain::buildBrowsePage() {

@@ -1,9 +1,9 @@
-#include "shell/UiThread.h"
+#include "base/UiThread.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include "shell/Workers.h"
+#include "base/Workers.h"
 
 bool OnUiThread() {
     auto* app = QCoreApplication::instance();

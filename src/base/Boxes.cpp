@@ -1,4 +1,4 @@
-#include "shell/Boxes.h"
+#include "base/Boxes.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "shell/AppInfo.h"
+#include "base/AppInfo.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+#include "base/Notices.h"
+
+#include <utility>
+
+#include "base/UiThread.h"
+
+namespace {
+// Read and written on the user-interface thread only.
+NoticeSink& Sink() {
+    static NoticeSink sink;
+    return sink;
+}
+}  // namespace
+
+void SetNoticeSink(NoticeSink sink) { Sink() = std::move(sink); }
+
+void PostNotice(const QString& text) {
+    RunOnUiThread([&text] {
+        if (Sink()) Sink()(text);
+    });
+}
