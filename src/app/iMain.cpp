@@ -1,5 +1,7 @@
 #include "app/iMain.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
@@ -28,6 +30,7 @@
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
@@ -91,6 +94,15 @@ TMain::~TMain() {
         Main = nullptr;
         SetNoticeSink({});
     }
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    BeginShutdown();
+    // The reinstall dialog or a box may be open; the program ends with the window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isModal()) w->hide();
 }
 
 void TMain::buildBrowsePage() {
