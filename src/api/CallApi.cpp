@@ -2,19 +2,16 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSslSocket>
 #include <QStringDecoder>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include "api/Envelope.h"
+#include "api/HttpResponse.h"
 #include "api/JsonParse.h"
 #include "api/RandomStr.h"
 #include "api/TlsSettings.h"
@@ -72,56 +69,69 @@ struct FetchResult {
     QString failure;  // why there is no body
 };
 
+// What goes on the wire: one GET of the path and query, on a connection of its
+// own that closes after the answer. The transport is ours, not Qt's network
+// access manager: that one resends a request by itself when the connection
+// drops after it was sent (whatever the verb) and can follow redirects, and a
+// command must reach the provider at most once and only the endpoint asked.
+QByteArray RequestHead(const QUrl& url) {
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty()) target = "/";
+    if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url.port(443) != 443) host += ':' + QByteArray::number(url.port());
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: " + ApiUserAgent +
+           "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+}
+
 FetchResult Fetch(const QString& fullUrl, qint64 maxBodyBytes) {
     const QUrl url(fullUrl, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https"))
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return {std::nullopt, QStringLiteral("服务商地址无效")};
     if (ShuttingDown()) return {std::nullopt, QStringLiteral("程序正在关闭")};
 
-    QNetworkAccessManager manager;
-    // Every redirect is refused: the answer must come from the endpoint asked.
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(ApiUserAgent));
-    request.setTransferTimeout(ApiTransferTimeoutMs);
-    request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    // HTTP/1.1 only: its one-request-per-connection path is the one whose
-    // resend behaviour is pinned down below and tested.
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-
-    // Qt resends an idempotent request (GET) by itself when the connection
-    // drops before the answer, up to three times. A command must reach the
-    // provider at most once, so the GET goes out as a custom verb, which Qt
-    // treats as not idempotent and never resends. On the wire it is the same GET.
-    QNetworkReply* reply = manager.sendCustomRequest(request, QByteArrayLiteral("GET"));
-    reply->setReadBufferSize(kReadBufferBytes);
-
-    QByteArray body;
-    bool tooLarge = false;
-    bool deadlineHit = false;
-    QString certificateSubject;
+    QSslSocket socket;
+    socket.setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    // Only what we have not taken yet waits in the socket; we take it at once.
+    socket.setReadBufferSize(kReadBufferBytes);
+    HttpResponseReader reader(maxBodyBytes);
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBodyBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
+    enum class End { None, Silence, Deadline, Closing } end = End::None;
+    QString certificateSubject;
+    bool encrypted = false;
+    bool peerClosed = false;
+    QAbstractSocket::SocketError socketError = QAbstractSocket::UnknownSocketError;
+    bool hadError = false;
+
+    QTimer silence;
+    silence.setSingleShot(true);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    auto stop = [&](End why) {
+        if (end == End::None) end = why;
+        loop.quit();
+    };
+    QObject::connect(&silence, &QTimer::timeout, &loop, [&] { stop(End::Silence); });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { stop(End::Deadline); });
+    // Closing the program must not wait out a slow provider.
+    QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, &loop, [&] { stop(End::Closing); });
+
+    QObject::connect(&socket, &QSslSocket::encrypted, &loop, [&] {
+        encrypted = true;
+        silence.start(ApiTransferTimeoutMs);
+        socket.write(RequestHead(url));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        if (tooLarge) return;
-        if (body.size() + reply->bytesAvailable() > maxBodyBytes) {
-            tooLarge = true;
-            body.clear();
-            reply->abort();
-            return;
-        }
-        body.append(reply->readAll());
+    QObject::connect(&socket, &QSslSocket::readyRead, &loop, [&] {
+        silence.start(ApiTransferTimeoutMs);
+        while (socket.bytesAvailable() > 0 && reader.state() != HttpResponseReader::State::Done &&
+               reader.state() != HttpResponseReader::State::Failed)
+            reader.feed(socket.read(64 * 1024));
+        if (reader.state() == HttpResponseReader::State::Done ||
+            reader.state() == HttpResponseReader::State::Failed)
+            loop.quit();
     });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
+    QObject::connect(&socket, &QSslSocket::sslErrors, &loop, [&](const QList<QSslError>& errors) {
         for (const QSslError& e : errors) {
             const QSslCertificate cert = e.certificate();
             if (cert.isNull()) continue;
@@ -131,73 +141,93 @@ FetchResult Fetch(const QString& fullUrl, qint64 maxBodyBytes) {
             break;
         }
     });
-    // The silence time-out alone lets a provider that trickles a byte now and
-    // then hold the request for ever.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
-        deadlineHit = true;
-        reply->abort();
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop,
+                     [&](QAbstractSocket::SocketError error) {
+                         if (error == QAbstractSocket::RemoteHostClosedError) return;
+                         if (!hadError) socketError = error;
+                         hadError = true;
+                         loop.quit();
+                     });
+    QObject::connect(&socket, &QAbstractSocket::disconnected, &loop, [&] {
+        peerClosed = true;
+        loop.quit();
     });
+
+    if (ShuttingDown()) return {std::nullopt, QStringLiteral("程序正在关闭")};
+    silence.start(ApiTransferTimeoutMs);
     deadline.start(ApiRequestDeadlineMs);
-    // Closing the program must not wait out a slow provider.
-    QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, reply, &QNetworkReply::abort);
-    if (ShuttingDown()) reply->abort();
-    if (!reply->isFinished()) {
+    socket.connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    {
         // On the user-interface thread (the OS list) the windows take no input
         // meanwhile, but repaint and can still be closed.
         const InputHold hold;
-        loop.exec();
+        while (end == End::None && !hadError && !peerClosed &&
+               reader.state() != HttpResponseReader::State::Done &&
+               reader.state() != HttpResponseReader::State::Failed)
+            loop.exec();
     }
+    silence.stop();
     deadline.stop();
-    if (!tooLarge && reply->error() == QNetworkReply::NoError) body.append(reply->readAll());
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    delete reply;
-
-    // Qt's own error texts can quote the URL, which holds the password: only
-    // our own words go into the reason.
-    QString failure;
-    if (ShuttingDown())
-        failure = QStringLiteral("程序正在关闭");
-    else if (tooLarge)
-        failure = QStringLiteral("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(maxBodyBytes));
-    else if (deadlineHit)
-        failure = QStringLiteral("服务商在 %1 秒内没有答完").arg(ApiRequestDeadlineMs / 1000.0);
-    else if (error == QNetworkReply::NoError && status >= 200 && status < 300)
-        return {ToUtf8(std::move(body), contentType), {}};
-    else if (status != 0 && (status < 200 || status >= 300))
-        failure = StatusReason(status);
-    else {
-        switch (error) {
-            case QNetworkReply::ConnectionRefusedError:
-                failure = QStringLiteral("无法连接服务商：连接被拒绝");
-                break;
-            case QNetworkReply::HostNotFoundError:
-                failure = QStringLiteral("无法连接服务商：找不到服务商的主机");
-                break;
-            case QNetworkReply::OperationCanceledError:
-            case QNetworkReply::TimeoutError:
-                failure =
-                    QStringLiteral("服务商在 %1 秒内没有应答").arg(ApiTransferTimeoutMs / 1000.0);
-                break;
-            case QNetworkReply::SslHandshakeFailedError:
-                failure = certificateSubject.isEmpty()
-                              ? QStringLiteral("无法与服务商建立加密连接")
-                              : QStringLiteral("服务商的证书不受信任（证书主体：%1）")
-                                    .arg(certificateSubject);
-                break;
-            case QNetworkReply::RemoteHostClosedError:
-                failure = QStringLiteral("服务商在答完之前断开了连接");
-                break;
-            default:
-                failure = QStringLiteral("网络错误（代码 %1）").arg(int(error));
-                break;
+    // What came with the close still belongs to the answer.
+    if (peerClosed || hadError) {
+        while (socket.bytesAvailable() > 0 && reader.state() == HttpResponseReader::State::Body)
+            reader.feed(socket.read(64 * 1024));
+        if (reader.state() == HttpResponseReader::State::Head ||
+            reader.state() == HttpResponseReader::State::Body) {
+            if (peerClosed || socketError == QAbstractSocket::RemoteHostClosedError)
+                reader.finish();
         }
     }
-    return {std::nullopt, failure};
+    socket.abort();
+
+    // Qt's own error texts can quote the address: only our own words go into
+    // the reason, never the URL, which holds the password.
+    if (ShuttingDown() || end == End::Closing)
+        return {std::nullopt, QStringLiteral("程序正在关闭")};
+    if (reader.state() == HttpResponseReader::State::Done) {
+        const int status = reader.status();
+        if (status >= 200 && status < 300)
+            return {ToUtf8(reader.takeBody(), QString::fromLatin1(reader.header("Content-Type"))),
+                    {}};
+        return {std::nullopt, StatusReason(status)};
+    }
+    if (reader.failure() == HttpResponseReader::Failure::TooLarge)
+        return {std::nullopt,
+                QStringLiteral("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(maxBodyBytes))};
+    if (reader.failure() == HttpResponseReader::Failure::Malformed)
+        return {std::nullopt, QStringLiteral("服务商的应答不是有效的 HTTP 应答")};
+    if (end == End::Deadline)
+        return {std::nullopt,
+                QStringLiteral("服务商在 %1 秒内没有答完").arg(ApiRequestDeadlineMs / 1000.0)};
+    if (end == End::Silence)
+        return {std::nullopt,
+                QStringLiteral("服务商在 %1 秒内没有应答").arg(ApiTransferTimeoutMs / 1000.0)};
+    if (hadError) {
+        switch (socketError) {
+            case QAbstractSocket::ConnectionRefusedError:
+                return {std::nullopt, QStringLiteral("无法连接服务商：连接被拒绝")};
+            case QAbstractSocket::HostNotFoundError:
+                return {std::nullopt, QStringLiteral("无法连接服务商：找不到服务商的主机")};
+            case QAbstractSocket::SslHandshakeFailedError:
+                if (!certificateSubject.isEmpty())
+                    return {std::nullopt, QStringLiteral("服务商的证书不受信任（证书主体：%1）")
+                                              .arg(certificateSubject)};
+                return {std::nullopt, QStringLiteral("无法与服务商建立加密连接")};
+            default:
+                break;
+        }
+        if (!encrypted && !certificateSubject.isEmpty())
+            return {std::nullopt,
+                    QStringLiteral("服务商的证书不受信任（证书主体：%1）").arg(certificateSubject)};
+        if (!encrypted) return {std::nullopt, QStringLiteral("无法与服务商建立加密连接")};
+    }
+    if (!encrypted) {
+        if (!certificateSubject.isEmpty())
+            return {std::nullopt,
+                    QStringLiteral("服务商的证书不受信任（证书主体：%1）").arg(certificateSubject)};
+        return {std::nullopt, QStringLiteral("无法与服务商建立加密连接")};
+    }
+    return {std::nullopt, QStringLiteral("服务商在答完之前断开了连接")};
 }
 
 }  // namespace
