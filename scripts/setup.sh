@@ -10,7 +10,7 @@ packages=(g++ cmake make pkg-config
           nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev
           xvfb xauth fonts-noto-cjk
           # the keyring tests run a private Secret Service
-          dbus-daemon dbus-bin gnome-keyring)
+          dbus-daemon dbus-bin gnome-keyring libsecret-tools)
 read -r -a extra <<<"${QUORVANE_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 
