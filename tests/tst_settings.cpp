@@ -207,6 +207,8 @@ void TestSettings::locationRule_data() {
                                                            << "beside";
     QTest::newRow("installed copy, folder writable") << "installed"
                                                      << "user";
+    QTest::newRow("system program folder") << "/usr/bin"
+                                           << "user";
 }
 
 void TestSettings::locationRule() {
@@ -223,12 +225,13 @@ void TestSettings::locationRule() {
         QFile::setPermissions(exeDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     if (folder == "proc") exeDir = "/proc";
+    if (folder.startsWith('/')) exeDir = folder;  // writable for root, and never portable
     if (folder == "installed") installedBinDir = exeDir + "/";
 
     const QString path = ResolveSettingsPath(exeDir, installedBinDir, userDir);
     QCOMPARE(path, expected == "beside" ? QDir(exeDir).filePath("config.ini")
                                         : QDir(userDir).filePath("config.ini"));
-    if (folder != "proc")  // the probe left nothing behind
+    if (!folder.startsWith('/') && folder != "proc")  // the probe left nothing behind
         QCOMPARE(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).size(),
                  folder == "read-only with file" ? 1 : 0);
     QFile::setPermissions(exeDir,
