@@ -1,8 +1,11 @@
 // The settings file holds the account; a value that does not come back exactly
 // locks the user out, and a lost line loses what another tool wrote there.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void fileIsOwnerOnly();
     void unwritablePlaceKeepsFileAndReportsIt();
     void saveButtonPostsNoticeAndUsesNewValues();
+    void pageShowsPlaceAndKeyringState();
     void locationRule_data();
     void locationRule();
     void perUserFolderAndFileAreOwnerOnly();
@@ -192,6 +196,28 @@ void TestSettings::saveButtonPostsNoticeAndUsesNewValues() {
     const StoredAccount back = LoadAccount(settings.path());
     QCOMPARE(back.user, QString(" 新 用户 "));
     QCOMPARE(back.password, QString());
+}
+
+void TestSettings::pageShowsPlaceAndKeyringState() {
+    testsupport::TempSettings settings("u", "p");
+    TMain window;
+    window.resize(990, 638);
+    // Where the settings are kept, in full in the tooltip.
+    QCOMPARE(window.Lbl_SettingsPlace->toolTip(),
+             "配置保存在：" + QDir::toNativeSeparators(settings.path()));
+    QVERIFY(window.Lbl_SettingsPlace->text().startsWith("配置保存在："));
+    // Tests run without a session bus: no keyring, and the box says why.
+    if (qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains("/nonexistent/")) {
+        QVERIFY(!window.Chk_PwdKeyring->isEnabled());
+        QVERIFY(!window.Chk_PwdKeyring->isChecked());
+        QVERIFY2(window.Chk_PwdKeyring->toolTip().contains("D-Bus"),
+                 qPrintable(window.Chk_PwdKeyring->toolTip()));
+    }
+    // The box and the place sit in the account group without overlapping its controls.
+    const QRect box = window.Chk_PwdKeyring->geometry(), save = window.sButton2->geometry(),
+                place = window.Lbl_SettingsPlace->geometry();
+    QVERIFY(!box.intersects(save) && !place.intersects(save) && !place.intersects(box));
+    QVERIFY(window.sGroupBox2->contentsRect().contains(place));
 }
 
 void TestSettings::locationRule_data() {
