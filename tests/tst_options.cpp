@@ -30,6 +30,13 @@ void TestOptions::parsesTheOptions() {
 
     QVERIFY(!ParseAppOptions({"quorvane", "--no-such-option"}, &options, &exitCode));
     QCOMPARE(exitCode, 2);
+
+    // The options are read before the window system starts, so Qt's own options
+    // must pass here untouched for the application object to take them.
+    QVERIFY(ParseAppOptions(
+        {"quorvane", "-platform", "offscreen", "-style", "fusion", "-reverse", "--config", "y.ini"},
+        &options, &exitCode));
+    QCOMPARE(options.configFile, QString("y.ini"));
 }
 
 void TestOptions::rejectsBadValues_data() {

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QTreeWidget>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -113,11 +112,8 @@ void TestShutdown::closingWhileTheOsListLoads() {
     m_window->Act_RefAllServerInfo->trigger();
     QVERIFY(recorder.waitForEntry("notice:全部服务器信息刷新完成"));
     QVERIFY(WaitForWorkers(5000));
-    for (QTreeWidgetItem* row : ServerRows(m_window->ServerList))
-        if (row->data(0, RowGroupRole).toInt() == GroupDs1) {
-            m_window->ServerList->setCurrentItem(row);
-            break;
-        }
+    for (const QModelIndex& row : ServerRows(m_window->ServerList))
+        if (row.data().toString() == "10234") m_window->ServerList->setCurrentIndex(row);
     recorder.clear();
     m_provider->clearRequests();
     m_provider->setFaultFor("listos", fake::Fault(fault));

@@ -259,6 +259,32 @@ Json CallApi(const QString& url, qint64 maxBodyBytes) {
 
 Json CallApi(const QString& url) { return CallApi(url, ApiMaxBodyBytes); }
 
+bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read) {
+    const QString fullUrl = url + QStringLiteral("&seccode=") + RandomStr(8);
+    FetchResult result = Fetch(fullUrl, ApiMaxBodyBytes);
+    QString failure = std::move(result.failure);
+    if (result.body) {
+        const QByteArray& body = *result.body;
+        if (body.trimmed().isEmpty())
+            failure = QStringLiteral("服务商的应答是空的");
+        else if (read(body)) {
+            t_lastFailure.clear();
+            return true;
+        }
+        // Only on failure, so a large answer is read once: why `read` said no,
+        // without building a tree.
+        else if (JsonNestsTooDeep(body))
+            failure = QStringLiteral("服务商的应答嵌套过深，无法读取");
+        else if (!Json::accept(body.constData(), body.constData() + body.size()))
+            failure = QStringLiteral("服务商的应答不是 JSON");
+        else
+            failure = QStringLiteral("服务商的应答不是 JSON 对象");
+    }
+    t_lastFailure = failure;
+    PostNotice(QStringLiteral("连接 API 出错"));
+    return false;
+}
+
 QString LastApiFailure() { return t_lastFailure; }
 
 QString RequestFailureDetails() {

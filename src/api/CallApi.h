@@ -14,6 +14,9 @@
 // repainting but takes no user input while it waits; closing the main window
 // still gets through and ends the wait at once.
 
+#include <functional>
+
+#include <QByteArray>
 #include <QString>
 
 #include "api/ReadKinds.h"
@@ -37,6 +40,12 @@ QString LastApiFailure();
 // the request, right after CallApi and before the next one. The refresh workers
 // (and any other caller with a failure box) pass it to ShowBox as its details.
 QString RequestFailureDetails();
+
+// The same request for an answer the caller reads itself, in one pass over its
+// text (a large server list): `read` gets the body and says whether it was a JSON
+// object. When the request fails or `read` says no, the notice is posted as by
+// CallApi and the result is false.
+bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read);
 
 // The user agent every request sends.
 extern const char* const ApiUserAgent;

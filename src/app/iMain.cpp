@@ -21,7 +21,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "api/Credentials.h"
@@ -91,6 +90,12 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 
     resize(990, 638);
     sPageControl1->setCurrentWidget(sTabSheet1);
+    m_inventoryUi.ServerList = ServerList;
+    m_inventoryUi.SvrDetails = SvrDetails;
+    m_inventoryUi.ListView1 = ListView1;
+    m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
+                          Menu_halt,    Menu_reos, Menu_ResetPWD};
+    SetInventoryUi(&m_inventoryUi);
     FormCreate();
 }
 
@@ -98,6 +103,7 @@ TMain::~TMain() {
     if (Main == this) {
         Main = nullptr;
         SetNoticeSink({});
+        SetInventoryUi(nullptr);
     }
 }
 
@@ -117,8 +123,7 @@ void TMain::buildBrowsePage() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    ServerList = Named(new QTreeWidget, "ServerList");
-    SetupServerList(ServerList);
+    ServerList = Named(new TServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     row->addWidget(ServerList, 1);
 
@@ -132,7 +137,7 @@ void TMain::buildBrowsePage() {
     SvrDetails->hide();
     row->addWidget(SvrDetails);
 
-    connect(ServerList, &QTreeWidget::itemSelectionChanged, this, &TMain::ServerListChange);
+    connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
     });
@@ -343,7 +348,7 @@ void TMain::Act_RefAllServerInfoExecute() {
 
 void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
 
-void TMain::ServerListChange() { HandleServerListChange(*this); }
+void TMain::ServerListChange() { HandleServerListChange(m_inventoryUi); }
 
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
 

@@ -6,6 +6,8 @@
 
 #include <QMainWindow>
 
+#include "inventory/InventoryUi.h"
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +21,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QTreeWidget;
+class TServerListView;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
 
     QTabWidget* sPageControl1 = nullptr;
     QWidget* sTabSheet1 = nullptr;
-    QTreeWidget* ServerList = nullptr;
+    TServerListView* ServerList = nullptr;
     QWidget* SvrDetails = nullptr;
     QTableWidget* ListView1 = nullptr;
     QWidget* sTabSheet2 = nullptr;
@@ -113,6 +115,8 @@ private:
     void offerKeyring(bool chosen);
     void Timer1Timer();
 
+    // What the inventory and the server commands may touch of this window.
+    InventoryUi m_inventoryUi;
     QString m_balloonText;
     QString m_balloonTitle;
     int m_balloonCount = 0;
