@@ -1,6 +1,8 @@
 #include "app/iMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
@@ -30,6 +32,7 @@
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
@@ -100,6 +103,15 @@ TMain::~TMain() {
         SetNoticeSink({});
         SetInventoryUi(nullptr);
     }
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    BeginShutdown();
+    // The reinstall dialog or a box may be open; the program ends with the window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isModal()) w->hide();
 }
 
 void TMain::buildBrowsePage() {

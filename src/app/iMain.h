@@ -101,6 +101,11 @@ Q_SIGNALS:
     // Every notice, in order; tests and tools listen here.
     void noticePosted(const QString& str, bool showboll, const QString& title);
 
+protected:
+    // Closing ends the program at once in every state: requests in flight are
+    // aborted (a wait for the OS list included) and no box opens any more.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildBrowsePage();
     void buildSettingsPage();
