@@ -10,6 +10,7 @@
 #include "base/Boxes.h"
 #include "base/Notices.h"
 #include "base/UiThread.h"
+#include "base/WorkInProgress.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 
@@ -96,6 +97,7 @@ void ThreadGetOneServerInfo::run() {
 
     if (line >= 0) {
         const Json envelope = CallApi(UrlStatus(idstr));
+        endTrackedWork();
         const Json* record = TryGetObject(envelope, "msg");
         if (!SucceededByPlainValue(envelope) || !record) {
             PostNotice(QStringLiteral("操作--[刷新]失败"));
@@ -116,6 +118,7 @@ void ThreadGetOneServerInfo::run() {
             if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
         }
     }
+    endTrackedWork();
     RunOnUiThread([] { RebuildServerList(); });
 }
 
@@ -124,11 +127,13 @@ void StartRefreshAll(std::function<void()> onFinished) {
     if (onFinished)
         QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
                          std::move(onFinished), Qt::QueuedConnection);
+    worker->trackAs(Work().beginRefreshAll());
     worker->start();
 }
 
 void StartRefreshOne(const QString& id) {
     auto* worker = new ThreadGetOneServerInfo;
     worker->idstr = id;
+    worker->trackAs(Work().beginServerWork(id, QStringLiteral("刷新")));
     worker->start();
 }
