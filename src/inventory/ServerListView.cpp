@@ -172,6 +172,7 @@ SelectedServer SelectedServerOf(const QTreeWidget* list) {
     s.group = row->data(0, RowGroupRole).toInt();
     s.id = row->text(0);
     s.ip = row->text(2);
+    s.name = row->text(1);
     return s;
 }
 

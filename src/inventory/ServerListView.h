@@ -41,8 +41,9 @@ QString ServerTypeOfGroup(int group);
 struct SelectedServer {
     bool valid = false;
     int group = GroupNone;
-    QString id;  // the row caption
-    QString ip;  // the "IP" column
+    QString id;    // the row caption
+    QString ip;    // the "IP" column
+    QString name;  // the "名称" column
 };
 SelectedServer SelectedServerOf(const QTreeWidget* list);
 
