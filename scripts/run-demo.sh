@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build}"
-scripts/setup.sh "$build"
+# Only what the demo needs, so the window opens as soon as possible.
+scripts/setup.sh "$build" quorvane quorvane-demo-provider
 
 work=$(mktemp -d)
 provider_pid=""

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what Quorvane needs on Debian 12 (once), then configures and builds it.
-# Usage: scripts/setup.sh [build-dir]   (default: build)
+# Usage: scripts/setup.sh [build-dir [target...]]   (default: build, every target)
+# Extra packages for a caller (e.g. the package check): QUORVANE_EXTRA_PACKAGES="a b".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-          nlohmann-json3-dev libssl-dev
-          xvfb xauth fonts-noto-cjk)
+          nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev
+          xvfb xauth fonts-noto-cjk
+          # the keyring tests run a private Secret Service
+          dbus-daemon dbus-bin gnome-keyring)
+read -r -a extra <<<"${QUORVANE_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +27,8 @@ if ((${#missing[@]})); then
 fi
 
 build="${1:-build}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "UiRecorder.h"
 #include "api/Credentials.h"
 #include "app/iMain.h"
@@ -27,6 +30,12 @@ void WriteAll(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
+// The permission bits as the system holds them.
+int Mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 }  // namespace
 
 class TestSettings : public QObject {
@@ -41,6 +50,10 @@ private Q_SLOTS:
     void fileIsOwnerOnly();
     void unwritablePlaceKeepsFileAndReportsIt();
     void saveButtonPostsNoticeAndUsesNewValues();
+    void locationRule_data();
+    void locationRule();
+    void perUserFolderAndFileAreOwnerOnly();
+    void passwordPlaceIsRecordedOnlyWhenChosen();
 };
 
 void TestSettings::roundTrip_data() {
@@ -179,6 +192,97 @@ void TestSettings::saveButtonPostsNoticeAndUsesNewValues() {
     const StoredAccount back = LoadAccount(settings.path());
     QCOMPARE(back.user, QString(" 新 用户 "));
     QCOMPARE(back.password, QString());
+}
+
+void TestSettings::locationRule_data() {
+    QTest::addColumn<QString>("folder");    // how the program's folder is set up
+    QTest::addColumn<QString>("expected");  // "beside" or "user"
+    QTest::newRow("writable folder") << "writable"
+                                     << "beside";
+    QTest::newRow("read-only folder") << "read-only"
+                                      << "user";
+    QTest::newRow("folder no one can write") << "proc"
+                                             << "user";
+    QTest::newRow("file already beside, folder read-only") << "read-only with file"
+                                                           << "beside";
+    QTest::newRow("installed copy, folder writable") << "installed"
+                                                     << "user";
+}
+
+void TestSettings::locationRule() {
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    QString exeDir = root.filePath("bin");
+    QVERIFY(QDir().mkpath(exeDir));
+    const QString userDir = root.filePath("home/.config/quorvane");
+    QString installedBinDir = "/nonexistent/bin";
+    if (folder == "read-only with file") WriteAll(exeDir + "/config.ini", "[config]\n");
+    if (folder.startsWith("read-only")) {
+        if (geteuid() == 0) QSKIP("root writes into any folder; the /proc row covers root");
+        QFile::setPermissions(exeDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    if (folder == "proc") exeDir = "/proc";
+    if (folder == "installed") installedBinDir = exeDir + "/";
+
+    const QString path = ResolveSettingsPath(exeDir, installedBinDir, userDir);
+    QCOMPARE(path, expected == "beside" ? QDir(exeDir).filePath("config.ini")
+                                        : QDir(userDir).filePath("config.ini"));
+    if (folder != "proc")  // the probe left nothing behind
+        QCOMPARE(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).size(),
+                 folder == "read-only with file" ? 1 : 0);
+    QFile::setPermissions(exeDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // The command line names the file, whatever the folders say.
+    SetSettingsPathOverride(root.filePath("chosen.ini"));
+    QCOMPARE(SettingsPath(), root.filePath("chosen.ini"));
+    SetSettingsPathOverride({});
+}
+
+void TestSettings::perUserFolderAndFileAreOwnerOnly() {
+    QTemporaryDir home;
+    const QByteArray oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.filePath("cfg").toUtf8());
+    const QString dir = UserConfigDir();
+    QCOMPARE(dir, home.filePath("cfg/quorvane"));
+    QVERIFY(!QFileInfo::exists(dir));
+
+    // The save makes the folder (and its missing parents) and the file.
+    const QString path = QDir(dir).filePath("config.ini");
+    QVERIFY(SaveAccount(path, "u", "p"));
+    QCOMPARE(Mode(dir), 0700);
+    QCOMPARE(Mode(path), 0600);
+    QCOMPARE(LoadAccount(path).password, QString("p"));
+
+    // Another folder named on the command line is never made on the user's behalf.
+    QVERIFY(!SaveAccount(home.filePath("missing/x.ini"), "u", "p"));
+    QVERIFY(!QFileInfo::exists(home.filePath("missing")));
+    qputenv("XDG_CONFIG_HOME", oldConfigHome);
+}
+
+void TestSettings::passwordPlaceIsRecordedOnlyWhenChosen() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    // A file of an older version: saving without the keyring keeps its shape.
+    WriteAll(path, "[config]\nusr=b2xk\npwd=b2xk\n");
+    QVERIFY(!LoadAccount(path).passwordInKeyring);
+    QVERIFY(SaveAccount(path, "a", "b"));
+    QCOMPARE(ReadAll(path), QByteArray("[config]\nusr=YQ==\npwd=Yg==\n"));
+
+    // Keyring chosen: the file holds no password, only where it is.
+    QVERIFY(SaveAccount(path, "a", "secret", true));
+    QCOMPARE(ReadAll(path), QByteArray("[config]\nusr=YQ==\npwd=\npwdstore=keyring\n"));
+    StoredAccount back = LoadAccount(path);
+    QVERIFY(back.passwordInKeyring);
+    QCOMPARE(back.password, QString());
+
+    // Back to the file: the choice stays recorded, now as the file.
+    QVERIFY(SaveAccount(path, "a", "b"));
+    QCOMPARE(ReadAll(path), QByteArray("[config]\nusr=YQ==\npwd=Yg==\npwdstore=file\n"));
+    back = LoadAccount(path);
+    QVERIFY(!back.passwordInKeyring);
+    QCOMPARE(back.password, QString("b"));
 }
 
 QTEST_MAIN(TestSettings)

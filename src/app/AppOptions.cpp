@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include <cstdio>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QUrl>
@@ -23,18 +25,40 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exi
                                 QStringLiteral("FILE"));
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Settings file (default: config.ini beside the "
-                                                   "executable)."),
+                                                   "executable when it is there or that folder "
+                                                   "is writable, else "
+                                                   "~/.config/quorvane/config.ini)."),
                                     QStringLiteral("FILE"));
     parser.addOptions({base, ca, config});
+    // Qt's own window-system options (-platform, -style, ...) are read by the
+    // application object afterwards; here they are let through unlisted.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet", "session",
+          "name", "title", "visual"}) {
+        QCommandLineOption qt(QString::fromLatin1(name), {}, QStringLiteral("value"));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption qt(QString::fromLatin1(name));
+        qt.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qt);
+    }
     if (!parser.parse(arguments)) {
-        qCritical("%s", qPrintable(parser.errorText()));
+        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
+                     qPrintable(parser.errorText()));
         *exitCode = 2;
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
     if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     if (!parser.positionalArguments().isEmpty()) {
-        qCritical("unexpected argument: %s", qPrintable(parser.positionalArguments().first()));
+        std::fprintf(stderr,
+                     "quorvane: unexpected argument '%s'\nTry 'quorvane --help' for the "
+                     "options.\n",
+                     qPrintable(parser.positionalArguments().first()));
         *exitCode = 2;
         return false;
     }

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
+
+#include "base/SettingsFile.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ constexpr int kMaxWidth = 10000;
 
 QString StatePath() {
     if (!g_override.isEmpty()) return g_override;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("state.ini"));
+    // Beside the per-user settings, even when the account lives in a portable
+    // copy's folder: the layout belongs to the user, not to the copy.
+    return QDir(UserConfigDir()).filePath(QStringLiteral("state.ini"));
 }
 
 void SetStatePathOverride(const QString& path) {
@@ -55,7 +57,11 @@ WindowLayout LoadWindowLayout(const QString& path) {
 }
 
 bool SaveWindowLayout(const QString& path, const WindowLayout& layout) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QDir(folder) == QDir(UserConfigDir()))
+        EnsureUserConfigDir();  // made private to the user, like the settings
+    else
+        QDir().mkpath(folder);
     QSettings file(path, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("window"));
     file.setValue(QStringLiteral("geometry"), layout.geometry);

@@ -2,8 +2,8 @@
 
 // The window's layout between runs: size and place, the list's column widths,
 // its sort and the width of the details panel. Kept in a per-user file of its
-// own ("state.ini" in the user's configuration folder), never in the account
-// settings file.
+// own ("state.ini" in the per-user configuration folder, beside the per-user
+// settings), never in the account settings file.
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "app/iMain.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include "api/Credentials.h"
+#include "app/AccountStore.h"
 #include "app/AutoRefresh.h"
 #include "app/PanelGrip.h"
 #include "base/AppInfo.h"
@@ -31,6 +33,7 @@
 #include "base/Boxes.h"
 #include "base/ColumnFit.h"
 #include "base/CutTextTips.h"
+#include "base/Keyring.h"
 #include "base/Named.h"
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
@@ -180,6 +183,17 @@ void TMain::buildSettingsPage() {
     sButton2 = Named(new QPushButton(QStringLiteral("保存"), sGroupBox2), "sButton2");
     sButton2->setGeometry(240, 128, 75, 25);
     connect(sButton2, &QPushButton::clicked, this, &TMain::sButton2Click);
+    // Beside the save button, which it qualifies; takes effect on 保存 like the edits.
+    Chk_PwdKeyring =
+        Named(new QCheckBox(QStringLiteral("密码保存在系统钥匙串"), sGroupBox2), "Chk_PwdKeyring");
+    Chk_PwdKeyring->setGeometry(23, 128, 210, 25);
+    Lbl_SettingsPlace = Named(new QLabel(sGroupBox2), "Lbl_SettingsPlace");
+    Lbl_SettingsPlace->setGeometry(23, 156, 362, 16);
+    QFont small = font();
+    small.setPixelSize(12);
+    Lbl_SettingsPlace->setFont(small);
+    Lbl_SettingsPlace->setStyleSheet(QStringLiteral("color: #808080;"));
+    Lbl_SettingsPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     sGroupBox1 = Named(new QGroupBox(QStringLiteral("自动刷新"), sTabSheet2), "sGroupBox1");
     sGroupBox1->setGeometry(16, 248, 393, 113);
@@ -199,7 +213,27 @@ void TMain::buildSettingsPage() {
     // The auto-refresh box comes first in keyboard order, then the account.
     setTabOrder(sDecimalSpinEdit1, Edt_Usr);
     setTabOrder(Edt_Usr, Edt_Pwd);
-    setTabOrder(Edt_Pwd, sButton2);
+    setTabOrder(Edt_Pwd, Chk_PwdKeyring);
+    setTabOrder(Chk_PwdKeyring, sButton2);
+}
+
+void TMain::showSettingsPlace(const QString& path) {
+    const QString text = QStringLiteral("配置保存在：") + QDir::toNativeSeparators(path);
+    Lbl_SettingsPlace->setText(Lbl_SettingsPlace->fontMetrics().elidedText(
+        text, Qt::ElideMiddle, Lbl_SettingsPlace->width()));
+    Lbl_SettingsPlace->setToolTip(text);
+}
+
+void TMain::offerKeyring(bool chosen) {
+    Chk_PwdKeyring->setChecked(chosen);
+    QString why;
+    // Without a keyring the box cannot be ticked, but one that is ticked can
+    // still be cleared, to bring the password back into the file.
+    const bool reachable = KeyringReachable(&why);
+    Chk_PwdKeyring->setEnabled(reachable || chosen);
+    Chk_PwdKeyring->setToolTip(
+        reachable ? QStringLiteral("保存时把密码存入系统钥匙串，配置文件中不再保存密码")
+                  : why + QStringLiteral("，密码只能保存在配置文件中"));
 }
 
 void TMain::buildStatusBar() {
@@ -402,11 +436,13 @@ void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
 
 void TMain::FormCreate() {
     const QString path = SettingsPath();
-    const StoredAccount account = LoadAccount(path);
+    const StoredAccount account = LoadAccountAtStart(path);
     ApiUser.set(account.user);
     ApiPassword.set(account.password);
     Edt_Usr->setText(account.user);
     Edt_Pwd->setText(account.password);
+    offerKeyring(account.passwordInKeyring);
+    showSettingsPlace(path);
     ServerCache.clear();
     AutoRefreshOn = false;
     if (account.user.isEmpty() || account.password.isEmpty())
@@ -417,10 +453,11 @@ void TMain::sButton2Click() {
     ApiUser.set(Edt_Usr->text());
     ApiPassword.set(Edt_Pwd->text());
     const QString path = SettingsPath();
-    if (!SaveAccount(path, Edt_Usr->text(), Edt_Pwd->text())) {
-        ShowErrorBox(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
-        return;
-    }
+    const SaveResult result =
+        SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(), Chk_PwdKeyring->isChecked());
+    offerKeyring(result.passwordInKeyring);
+    showSettingsPlace(path);
+    if (!result.saved) return;
     ShowMsg(QStringLiteral("配置已经保存"), true, QStringLiteral("提示"));
 }
 

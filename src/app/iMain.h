@@ -12,6 +12,7 @@
 class ColumnFit;
 class PanelGrip;
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,8 @@ public:
     QLabel* sLabel4 = nullptr;
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
+    QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
+    QLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     QGroupBox* sGroupBox1 = nullptr;
     QLabel* sLabel2 = nullptr;
     QSpinBox* sDecimalSpinEdit1 = nullptr;
@@ -141,6 +144,8 @@ private:
     void buildSettingsPage();
     void buildStatusBar();
     void buildMenu();
+    void showSettingsPlace(const QString& path);
+    void offerKeyring(bool chosen);
     void Timer1Timer();
 
     QString m_balloonText;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -12,15 +13,21 @@
 #include "operations/iOSInstall.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(AppTitle());
-    QApplication::setApplicationDisplayName(AppTitle());
-    QApplication::setApplicationVersion(AppVersion());
-    QApplication::setOrganizationName(QStringLiteral("Tessmar"));
+    QCoreApplication::setApplicationName(AppTitle());
+    QCoreApplication::setApplicationVersion(AppVersion());
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessmar"));
 
+    // The options are read before the window system is touched, so --help,
+    // --version and a mistyped option answer over ssh or without any display.
     AppOptions options;
-    int exitCode = 0;
-    if (!ParseAppOptions(QApplication::arguments(), &options, &exitCode)) return exitCode;
+    {
+        QCoreApplication console(argc, argv);
+        int exitCode = 0;
+        if (!ParseAppOptions(QCoreApplication::arguments(), &options, &exitCode)) return exitCode;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(AppTitle());
     QString error;
     if (!ApplyAppOptions(options, &error)) {
         qCritical("%s", qPrintable(error));

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "base/Base64Text.h"
 #include "base/IniFile.h"
@@ -10,24 +12,77 @@
 namespace {
 QString g_override;
 const QString kSection = QStringLiteral("config");
+const QString kFileName = QStringLiteral("config.ini");
+const QString kStoreKey = QStringLiteral("pwdstore");
+const QString kInKeyring = QStringLiteral("keyring");
+const QString kInFile = QStringLiteral("file");
+
+// Whether a file can be made in dir. Tried for real: the mode bits do not tell
+// the whole story (root, read-only mounts, access lists).
+bool TakesFiles(const QString& dir) {
+    if (!QFileInfo(dir).isDir()) return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".quorvane-XXXXXX")));
+    return probe.open();
+}
+
+QString Clean(const QString& dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); }
+
 }  // namespace
+
+QString ResolveSettingsPath(const QString& exeDir, const QString& installedBinDir,
+                            const QString& userDir) {
+    const QString beside = QDir(exeDir).filePath(kFileName);
+    const bool installed = !installedBinDir.isEmpty() && Clean(exeDir) == Clean(installedBinDir);
+    if (!installed && (QFileInfo(beside).isFile() || TakesFiles(exeDir))) return beside;
+    return QDir(userDir).filePath(kFileName);
+}
 
 QString SettingsPath() {
     if (!g_override.isEmpty()) return g_override;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("config.ini"));
+#ifdef QUORVANE_INSTALL_BINDIR
+    const QString installed = QStringLiteral(QUORVANE_INSTALL_BINDIR);
+#else
+    const QString installed;
+#endif
+    return ResolveSettingsPath(QCoreApplication::applicationDirPath(), installed, UserConfigDir());
 }
 
 void SetSettingsPathOverride(const QString& path) {
     g_override = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
-StoredAccount LoadAccount(const QString& path) {
-    return {DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("usr"))),
-            DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("pwd")))};
+QString UserConfigDir() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("quorvane"));
 }
 
-bool SaveAccount(const QString& path, const QString& user, const QString& password) {
-    return IniWriteValues(path, kSection,
-                          {{QStringLiteral("usr"), EncodeBase64Text(user)},
-                           {QStringLiteral("pwd"), EncodeBase64Text(password)}});
+bool EnsureUserConfigDir() {
+    const QString dir = UserConfigDir();
+    if (QFileInfo(dir).isDir()) return true;
+    const QFileInfo info(dir);
+    if (!QDir().mkpath(info.absolutePath())) return false;
+    // The folder holds the account: nobody else may list or enter it.
+    return QDir().mkdir(dir,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+           QFileInfo(dir).isDir();
+}
+
+StoredAccount LoadAccount(const QString& path) {
+    StoredAccount account;
+    account.user = DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("usr")));
+    account.password = DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("pwd")));
+    account.passwordInKeyring =
+        IniReadValue(path, kSection, kStoreKey).compare(kInKeyring, Qt::CaseInsensitive) == 0;
+    return account;
+}
+
+bool SaveAccount(const QString& path, const QString& user, const QString& password,
+                 bool passwordInKeyring) {
+    if (Clean(QFileInfo(path).absolutePath()) == Clean(UserConfigDir())) EnsureUserConfigDir();
+    QList<QPair<QString, QString>> values = {
+        {QStringLiteral("usr"), EncodeBase64Text(user)},
+        {QStringLiteral("pwd"), passwordInKeyring ? QString() : EncodeBase64Text(password)}};
+    if (passwordInKeyring || !IniReadValue(path, kSection, kStoreKey).isEmpty())
+        values.append({kStoreKey, passwordInKeyring ? kInKeyring : kInFile});
+    return IniWriteValues(path, kSection, values);
 }

@@ -1,20 +1,42 @@
 #pragma once
 
 // The account settings file: section "config", keys "usr" and "pwd", each the
-// Base64 of the credential's UTF-8 bytes.
+// Base64 of the credential's UTF-8 bytes, and "pwdstore" once the user has
+// chosen to keep the password in the system keyring.
 
 #include <QString>
 
-// Where the settings live: "config.ini" beside the executable unless the
-// command line named another file. Worked out afresh at every load and save.
+// Where the settings live, worked out afresh at every load and save: the file
+// named on the command line; else "config.ini" beside the executable when it is
+// there already or that folder takes files (a portable copy); else the per-user
+// configuration folder.
 QString SettingsPath();
 void SetSettingsPathOverride(const QString& path);  // empty: back to the default
 
+// The rule behind SettingsPath(), for a given program folder. An installed copy
+// (running from the folder it was installed to, installedBinDir) never writes
+// into that system folder, so its settings always go to the per-user folder.
+QString ResolveSettingsPath(const QString& exeDir, const QString& installedBinDir,
+                            const QString& userDir);
+
+// The per-user configuration folder of the program (e.g. ~/.config/quorvane),
+// also the home of other per-user files. Not created by asking.
+QString UserConfigDir();
+// Creates the folder readable by its owner only when it is missing; false when
+// it cannot be made.
+bool EnsureUserConfigDir();
+
 struct StoredAccount {
     QString user;
-    QString password;
+    QString password;                // what "pwd" holds; empty when it is in the keyring
+    bool passwordInKeyring = false;  // "pwdstore=keyring"
 };
 
 StoredAccount LoadAccount(const QString& path);
-// False when the file cannot be written; it then keeps what it held.
-bool SaveAccount(const QString& path, const QString& user, const QString& password);
+// Writes the user name and the password ("pwd" left empty when the password is
+// kept in the keyring). The choice is written only when it is the keyring or
+// the file already records one, so a file of an older version keeps its shape.
+// False when the file cannot be written; it then keeps what it held. A missing
+// per-user folder is created first.
+bool SaveAccount(const QString& path, const QString& user, const QString& password,
+                 bool passwordInKeyring = false);

@@ -1,0 +1,97 @@
+#include "base/Keyring.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#ifdef QUORVANE_HAVE_DBUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
+
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+const QString kService = QStringLiteral("quorvane");
+// Long enough for the keyring to ask the user to unlock it, short enough that a
+// keyring that never answers does not look like a hung program.
+int g_timeoutMs = 20000;
+
+KeyringAnswer Run(QKeychain::Job* job) {
+    KeyringAnswer answer;
+    answer.error = QStringLiteral("系统钥匙串在 %1 秒内没有应答").arg((g_timeoutMs + 999) / 1000);
+    QEventLoop loop;
+    bool finished = false;
+    // Connected to the loop: a job that answers after the wait was given up
+    // reaches nothing (it deletes itself when it ends).
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* j) {
+        finished = true;
+        switch (j->error()) {
+            case QKeychain::NoError:
+                answer.outcome = KeyringAnswer::Done;
+                answer.error.clear();
+                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(j))
+                    answer.password = read->textData();
+                break;
+            case QKeychain::EntryNotFound:
+                answer.outcome = KeyringAnswer::NotFound;
+                answer.error.clear();
+                break;
+            default:
+                answer.outcome = KeyringAnswer::Failed;
+                answer.error =
+                    j->errorString().isEmpty() ? QStringLiteral("未知错误") : j->errorString();
+                break;
+        }
+        loop.quit();
+    });
+    QTimer::singleShot(g_timeoutMs, &loop, &QEventLoop::quit);
+    job->setAutoDelete(true);
+    job->start();
+    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer;
+}
+
+}  // namespace
+
+bool KeyringReachable(QString* why) {
+#ifdef QUORVANE_HAVE_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (why) *why = QStringLiteral("没有可用的桌面会话总线（D-Bus），无法使用系统钥匙串");
+        return false;
+    }
+    const QString secrets = QStringLiteral("org.freedesktop.secrets");
+    QDBusConnectionInterface* bus_ = bus.interface();
+    if (bus_ && (bus_->isServiceRegistered(secrets).value() ||
+                 bus_->activatableServiceNames().value().contains(secrets)))
+        return true;
+    if (why) *why = QStringLiteral("没有找到系统钥匙串服务（如 GNOME 钥匙串或 KWallet）");
+    return false;
+#else
+    Q_UNUSED(why);
+    return true;
+#endif
+}
+
+KeyringAnswer KeyringReadPassword(const QString& user) {
+    auto* job = new QKeychain::ReadPasswordJob(kService);
+    job->setKey(user);
+    return Run(job);
+}
+
+KeyringAnswer KeyringWritePassword(const QString& user, const QString& password) {
+    auto* job = new QKeychain::WritePasswordJob(kService);
+    job->setKey(user);
+    job->setTextData(password);
+    return Run(job);
+}
+
+KeyringAnswer KeyringDeletePassword(const QString& user) {
+    auto* job = new QKeychain::DeletePasswordJob(kService);
+    job->setKey(user);
+    return Run(job);
+}
+
+int KeyringTimeoutMs() { return g_timeoutMs; }
+void SetKeyringTimeoutMs(int ms) { g_timeoutMs = ms; }
