@@ -1,21 +1,31 @@
-// How long filling the list takes for large accounts, and the longest time the
-// user-interface thread is busy in one go while a refresh of 10,000 servers runs.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_serverlist
+// The inventory at scale, against the demo provider in a process of its own:
+//  - refresh-all until the list is built and painted, beside the bare floor of the
+//    same answer (the same download path plus nlohmann::json::parse of the body);
+//  - the longest gap of a 1 ms heartbeat on the user-interface thread during
+//    refresh-all, refresh-one, selecting a row and scrolling to the end;
+//  - refresh-one until its row is updated, beside a bare fetch of the same answer;
+//  - resident memory (VmRSS, VmHWM) idle and after each refresh-all.
+// Every figure of a round is measured side by side with its floor in the same run.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_serverlist [--rounds 5] [N ...]
+// (default: 10000 and 100000 servers, 5 rounds each).
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
-#include "DemoServers.h"
-#include "FakeProvider.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
 #include "api/Credentials.h"
+#include "api/TlsSettings.h"
 #include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerCache.h"
@@ -25,9 +35,10 @@ namespace {
 
 // The longest gap between ticks of a 1 ms timer on this thread: the longest
 // stretch in which the thread could not react to the user.
-class StallMeter : public QObject {
+class Heartbeat : public QObject {
 public:
-    StallMeter() {
+    Heartbeat() {
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this,
                 [this] { m_longest = std::max(m_longest, m_clock.restart()); });
     }
@@ -37,6 +48,7 @@ public:
         m_timer.start(1);
     }
     qint64 stop() {
+        m_longest = std::max(m_longest, m_clock.elapsed());
         m_timer.stop();
         return m_longest;
     }
@@ -47,81 +59,233 @@ private:
     qint64 m_longest = 0;
 };
 
-double MsPerRebuild(int servers, int rounds) {
-    TServerCache cache;
-    // Text only, as after a refresh-one: every row is built from the stored JSON.
-    cache.appendLines(CacheLinesOf(fake::generatedServers(servers)).lines);
-    QTreeWidget list;
-    SetupServerList(&list);
+// Notes when the list's viewport was last painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+qint64 StatusKiB(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
+    return -1;
+}
+
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+struct Stats {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    QString text(int decimals = 1) const {
+        if (v.empty()) return QStringLiteral("-");
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        const double median =
+            s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+        return QStringLiteral("%1 [%2-%3]")
+            .arg(median, 0, 'f', decimals)
+            .arg(s.front(), 0, 'f', decimals)
+            .arg(s.back(), 0, 'f', decimals);
+    }
+};
+
+bool WaitFor(const std::function<bool()>& done, int ms = 120000) {
+    return testsupport::UiRecorder::waitUntil(done, ms);
+}
+
+// Runs the event loop for ms milliseconds.
+void Idle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double FloorMs(const QString& url) {
+    Json parsed;
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < rounds; ++i) RebuildServerList(&list, cache);
-    return double(clock.nsecsElapsed()) / 1e6 / rounds;
+    CallApiReading(url, [&](const QByteArray& body) {
+        parsed = Json::parse(body.constBegin(), body.constEnd());
+        return parsed.is_object();
+    });
+    const double ms = clock.nsecsElapsed() / 1e6;
+    return ms;  // the document is freed after the clock stops
+}
+
+int RunSize(const QString& providerPath, int servers, int rounds) {
+    QTemporaryDir dir;
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    QProcess provider;
+    provider.start(providerPath, {QStringLiteral("--servers"), QString::number(servers),
+                                  QStringLiteral("--ready-file"), ready});
+    if (!WaitFor([&] { return QFile::exists(ready); }, 60000)) return 2;
+    QFile f(ready);
+    f.open(QIODevice::ReadOnly);
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    SetApiEndpoint(QString::fromUtf8(lines.value(0)));
+    AddTrustedCaFile(QString::fromUtf8(lines.value(1)));
+    ApplyTlsDefaults();
+
+    testsupport::TempSettings settings(QStringLiteral("demo"), QStringLiteral("demo"));
+    ApiUser.set(QStringLiteral("demo"));
+    ApiPassword.set(QStringLiteral("demo"));
+    TMain window;
+    window.show();  // painting the list counts too
+    WaitFor([&] { return window.isVisible(); });
+    Idle(200);
+    testsupport::UiRecorder recorder(&window);
+    TServerListView* list = window.ServerList;
+    PaintWatch paints(list->viewport());
+    Heartbeat beat;
+
+    const qint64 idleRss = StatusKiB("VmRSS:");
+    ResetPeak();
+    std::printf("\n== %d servers (idle: VmRSS %lld KiB)\n", servers, idleRss);
+
+    Stats floorAll, refreshAll, ratioAll, stallAll;
+    std::vector<qint64> rssAfter;
+    qint64 peakAfterThree = 0;
+    const QString allUrl = UrlGetAllServerInfo();
+    for (int round = 0; round < rounds; ++round) {
+        const double floorMs = FloorMs(allUrl);
+
+        recorder.clear();
+        bool notified = false;
+        int paintsAtNotice = 0;
+        auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
+            if (text == QStringLiteral("全部服务器信息刷新完成")) {
+                notified = true;
+                paintsAtNotice = paints.paints;
+            }
+        });
+        beat.start();
+        QElapsedTimer clock;
+        clock.start();
+        window.Act_RefAllServerInfo->trigger();
+        // Built: the worker has reported; painted: the viewport has drawn it since.
+        if (!WaitFor([&] { return notified && paints.paints > paintsAtNotice; })) return 3;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        const qint64 stall = beat.stop();
+        QObject::disconnect(c);
+        testsupport::WaitForNoWorkers();
+        if (ServerCache.count() != servers || ServerRows(list).size() != servers) return 4;
+        Idle(50);  // let the old rows be freed
+        rssAfter.push_back(StatusKiB("VmRSS:"));
+        if (round == 2) peakAfterThree = StatusKiB("VmHWM:");
+        floorAll.add(floorMs);
+        refreshAll.add(ms);
+        ratioAll.add(ms / floorMs);
+        stallAll.add(double(stall));
+        std::printf(
+            "  refresh-all %d: floor %7.1f ms | program %7.1f ms | ratio %.2f | stall %lld ms"
+            " | VmRSS %lld KiB\n",
+            round + 1, floorMs, ms, ms / floorMs, stall, rssAfter.back());
+        std::fflush(stdout);
+    }
+
+    // Refresh-one of the last server: its line is found by index and its row
+    // replaced in place.
+    const QModelIndex last = ServerRows(list).last();
+    const QString lastId = last.data().toString();
+    Stats floorOne, refreshOne, ratioOne, stallOne;
+    for (int round = 0; round < rounds; ++round) {
+        const double floorMs = FloorMs(UrlStatus(lastId));
+        bool updated = false;
+        auto c1 = QObject::connect(list->serverModel(), &QAbstractItemModel::dataChanged,
+                                   [&] { updated = true; });
+        auto c2 = QObject::connect(list->serverModel(), &QAbstractItemModel::modelReset,
+                                   [&] { updated = true; });
+        beat.start();
+        QElapsedTimer clock;
+        clock.start();
+        StartRefreshOne(lastId);
+        if (!WaitFor([&] { return updated; })) return 5;
+        const double ms = clock.nsecsElapsed() / 1e6;
+        testsupport::WaitForNoWorkers();
+        Idle(20);
+        const qint64 stall = beat.stop();
+        QObject::disconnect(c1);
+        QObject::disconnect(c2);
+        floorOne.add(floorMs);
+        refreshOne.add(ms);
+        ratioOne.add(ms / floorMs);
+        stallOne.add(double(stall));
+    }
+
+    // Selecting rows as a user does (first, middle, last), and scrolling to the end.
+    Stats stallSelect, stallScroll;
+    const QList<QModelIndex> rows = ServerRows(list);
+    for (int round = 0; round < rounds; ++round) {
+        for (const QModelIndex& row : {rows.first(), rows[rows.size() / 2], rows.last()}) {
+            list->scrollTo(row);
+            Idle(30);
+            beat.start();
+            list->setCurrentIndex(row);
+            Idle(60);
+            stallSelect.add(double(beat.stop()));
+        }
+        list->clearSelection();
+        list->scrollToTop();
+        Idle(30);
+        beat.start();
+        list->scrollToBottom();
+        Idle(60);
+        stallScroll.add(double(beat.stop()));
+    }
+
+    const double perServer =
+        double(rssAfter.size() >= 3 ? rssAfter[2] - idleRss : 0) * 1024 / servers;
+    const double growth =
+        rssAfter.size() >= 3 ? 100.0 * (rssAfter[2] - rssAfter[0]) / rssAfter[0] : 0;
+    std::printf("-- %d servers, %d rounds: median [min-max]\n", servers, rounds);
+    std::printf("  refresh-all: floor %s ms | program %s ms | ratio %s | stall %s ms\n",
+                qPrintable(floorAll.text()), qPrintable(refreshAll.text()),
+                qPrintable(ratioAll.text(2)), qPrintable(stallAll.text(0)));
+    std::printf("  refresh-one: floor %s ms | program %s ms | ratio %s | stall %s ms\n",
+                qPrintable(floorOne.text()), qPrintable(refreshOne.text()),
+                qPrintable(ratioOne.text(2)), qPrintable(stallOne.text(0)));
+    std::printf("  select a row: stall %s ms | scroll to the end: stall %s ms\n",
+                qPrintable(stallSelect.text(0)), qPrintable(stallScroll.text(0)));
+    std::printf(
+        "  memory: idle VmRSS %lld KiB | after refresh-all 1 / 3: VmRSS %lld / %lld KiB"
+        " | VmHWM after 3: %lld KiB | %.0f bytes per server above idle | growth 1->3 %.1f %%\n",
+        idleRss, rssAfter.empty() ? 0 : rssAfter[0], rssAfter.size() >= 3 ? rssAfter[2] : 0,
+        peakAfterThree, perServer, growth);
+    std::fflush(stdout);
+
+    provider.terminate();
+    provider.waitForFinished(10000);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-
-    for (int n : {1000, 10000})
-        std::printf("RebuildServerList, %5d servers: %7.1f ms\n", n,
-                    MsPerRebuild(n, n > 1000 ? 5 : 20));
-
-    {
-        const Json records = fake::generatedServers(10000);
-        QElapsedTimer clock;
-        clock.start();
-        const StampedLines lines = CacheLinesOf(records);
-        std::printf("stamping 10000 records on the worker: %6.1f ms\n", clock.nsecsElapsed() / 1e6);
+    int rounds = 5;
+    QList<int> sizes;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = std::max(3, args[++i].toInt());
+        else
+            sizes << args[i].toInt();
     }
-
-    fake::FakeProvider provider;
-    provider.generateServers(10000);
-    if (!provider.start()) return 1;
-    testsupport::UseProvider(provider);
-    testsupport::TempSettings settings("demo", "demo");
-    TMain window;
-    window.show();  // painting the list counts too
-    testsupport::UiRecorder recorder(&window);
-    StallMeter meter;
-
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        const Json bare = CallApi(UrlGetAllServerInfo());
-        const double bareMs = clock.nsecsElapsed() / 1e6;
-        if (bare.value("msg", Json::array()).size() != 10000) return 2;
-
-        recorder.clear();
-        meter.start();
-        clock.restart();
-        window.Act_RefAllServerInfo->trigger();
-        if (!recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 60000))
-            return 3;
-        const double refreshMs = clock.nsecsElapsed() / 1e6;
-        const qint64 stall = meter.stop();
-        testsupport::WaitForNoWorkers();
-        std::printf(
-            "round %d: download+parse %6.1f ms | refresh-all until listed %6.1f ms (%.2fx) | "
-            "longest UI-thread stall %lld ms | rows %lld\n",
-            round + 1, bareMs, refreshMs, refreshMs / bareMs, stall,
-            qlonglong(ServerRows(window.ServerList).size()));
-    }
-
-    // Refresh-one of the last server: the search for its line and the rebuild run
-    // on the user-interface thread over all 10,000 lines.
-    const QString lastId = ServerRows(window.ServerList).last()->text(0);
-    for (int round = 0; round < 3; ++round) {
-        recorder.clear();
-        meter.start();
-        QElapsedTimer clock;
-        clock.start();
-        StartRefreshOne(lastId);
-        if (!recorder.waitForEntry(QStringLiteral("notice:操作--[刷新]成功"), 60000)) return 4;
-        testsupport::WaitForNoWorkers();
-        std::printf("refresh-one among 10000: %6.1f ms | longest UI-thread stall %lld ms\n",
-                    clock.nsecsElapsed() / 1e6, meter.stop());
-    }
+    if (sizes.isEmpty()) sizes = {10000, 100000};
+    for (int n : sizes)
+        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds)) return rc;
     return 0;
 }

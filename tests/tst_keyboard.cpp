@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include "FakeProvider.h"
@@ -135,7 +135,7 @@ void TestKeyboard::menuKeysOpenThePopupAtTheRow_data() {
 void TestKeyboard::menuKeysOpenThePopupAtTheRow() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QTreeWidget* list = m_window->ServerList;
+    QTreeView* list = m_window->ServerList;
     const QString id = testsupport::ShownColumn(list, 0).value(3);
     QVERIFY(testsupport::ClickServer(*m_window, id));
     list->setFocus();

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "UiRecorder.h"
@@ -139,12 +138,12 @@ void TestMainWindow::startStateOfTheWindow() {
     QCOMPARE(window.sPageControl1->tabText(1), QString("配置"));
     QCOMPARE(window.sPageControl1->currentWidget(), window.sTabSheet1);
 
-    QTreeWidget* list = window.ServerList;
-    QCOMPARE(list->columnCount(), 5);
+    TServerListView* list = window.ServerList;
+    QCOMPARE(list->model()->columnCount(), 5);
     const QStringList captions{"编号", "名称", "IP", "更新", "状态"};
     const int widths[] = {130, 300, 150, 180, 50};
     for (int c = 0; c < 5; ++c) {
-        QCOMPARE(list->headerItem()->text(c), captions[c]);
+        QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), captions[c]);
         QCOMPARE(list->columnWidth(c), widths[c]);
     }
     QVERIFY(ServerRows(list).isEmpty());

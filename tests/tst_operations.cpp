@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeProvider.h"
@@ -119,10 +118,10 @@ void TestOperations::init() {
 void TestOperations::cleanup() { QVERIFY(WaitForNoWorkers()); }
 
 void TestOperations::select(const QString& id) {
-    for (QTreeWidgetItem* row : ServerRows(m_window->ServerList)) {
-        if (row->text(0) != id) continue;
-        m_window->ServerList->setCurrentItem(row);
-        QVERIFY(row->isSelected());
+    for (const QModelIndex& row : ServerRows(m_window->ServerList)) {
+        if (row.data().toString() != id) continue;
+        m_window->ServerList->setCurrentIndex(row);
+        QVERIFY(m_window->ServerList->selectionModel()->isSelected(row));
         return;
     }
     QFAIL(qPrintable("no row for " + id));

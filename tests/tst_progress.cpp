@@ -5,7 +5,7 @@
 
 #include <QAction>
 #include <QProgressBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include "FakeProvider.h"

@@ -2,7 +2,6 @@
 // cache and list hold afterwards and the exact order of notices and boxes.
 
 #include <QRegularExpression>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeProvider.h"
@@ -22,10 +21,13 @@ namespace {
 
 const QString kDone = QStringLiteral("notice:全部服务器信息刷新完成");
 
-QTreeWidgetItem* RowWithId(const QString& id) {
-    for (QTreeWidgetItem* row : ServerRows(Main->ServerList))
-        if (row->text(0) == id) return row;
-    return nullptr;
+using testsupport::CellInt;
+using testsupport::CellText;
+
+QModelIndex RowWithId(const QString& id) {
+    for (const QModelIndex& row : ServerRows(Main->ServerList))
+        if (CellText(row, 0) == id) return row;
+    return {};
 }
 
 Json Records(const char* text) { return *ParseJson(QByteArray(text)); }
@@ -117,9 +119,9 @@ void TestRefresh::refreshAllFillsCacheAndList() {
     }
     // The demo account shows all four groups and all three status images.
     QSet<int> groups, images;
-    for (QTreeWidgetItem* row : ServerRows(m_window->ServerList)) {
-        groups << row->data(0, RowGroupRole).toInt();
-        images << row->data(4, StatusImageRole).toInt();
+    for (const QModelIndex& row : ServerRows(m_window->ServerList)) {
+        groups << CellInt(row, 0, RowGroupRole);
+        images << CellInt(row, 4, StatusImageRole);
     }
     QCOMPARE(groups, (QSet<int>{0, 1, 2, 3}));
     QCOMPARE(images, (QSet<int>{0, 1, 2}));
@@ -212,13 +214,12 @@ void TestRefresh::refreshAllSurvivesOddValueTypes() {
     QCOMPARE(ServerCache.key(3), QString("vs31"));
     const auto rows = ServerRows(m_window->ServerList);
     QCOMPARE(rows.size(), 4);
-    QTreeWidgetItem* ds1 = RowWithId("");
-    QVERIFY(ds1);
-    QTreeWidgetItem* vs1 = RowWithId("true");
-    QVERIFY(vs1);
-    QCOMPARE(vs1->text(2), QString("null,1.5,,"));
-    QCOMPARE(vs1->data(4, StatusImageRole).toInt(), 1);
-    QCOMPARE(RowWithId("1.0")->text(1), QString::fromUtf8("\0nul", 4));
+    QVERIFY(RowWithId("").isValid());
+    const QModelIndex vs1 = RowWithId("true");
+    QVERIFY(vs1.isValid());
+    QCOMPARE(CellText(vs1, 2), QString("null,1.5,,"));
+    QCOMPARE(CellInt(vs1, 4, StatusImageRole), 1);
+    QCOMPARE(CellText(RowWithId("1.0"), 1), QString::fromUtf8("\0nul", 4));
 }
 
 void TestRefresh::listIsEmptyWhileRefreshing() {
@@ -242,7 +243,7 @@ void TestRefresh::refreshOneReplacesOnlyItsLine() {
     QTest::qWait(1100);  // a new second, so a re-stamped line would differ
     m_recorder->clear();
     m_provider.clearRequests();
-    m_window->ServerList->setCurrentItem(RowWithId(id));
+    m_window->ServerList->setCurrentIndex(RowWithId(id));
     m_window->Act_RefOneSvr->trigger();
     QVERIFY(m_recorder->waitForEntry("notice:操作--[刷新]成功"));
     QVERIFY(testsupport::WaitForNoWorkers());
@@ -259,7 +260,7 @@ void TestRefresh::refreshOneReplacesOnlyItsLine() {
         }
     }
     // The list was rebuilt: nothing is selected any more.
-    QVERIFY(m_window->ServerList->selectedItems().isEmpty());
+    QVERIFY(!m_window->ServerList->selectionModel()->hasSelection());
     QCOMPARE(ServerRows(m_window->ServerList).size(), before.size());
 }
 
@@ -295,7 +296,7 @@ void TestRefresh::refreshOneOutcomes() {
     QCOMPARE(ServerCache.key(0), QString("ds1A"));
     QCOMPARE(PlainValueOf(ParseJsonObject(ServerCache.value(0)), "name"),
              replaced ? QString("new") : QString("old"));
-    QCOMPARE(RowWithId("A")->text(1), replaced ? QString("new") : QString("old"));
+    QCOMPARE(CellText(RowWithId("A"), 1), replaced ? QString("new") : QString("old"));
 }
 
 void TestRefresh::refreshOneSharedIdTakesFirstLine() {
@@ -340,9 +341,12 @@ void TestRefresh::reftime() {
              QString("04-27 09:05:03"));
     QCOMPARE(FormatReftime(QDateTime(QDate(2026, 12, 1), QTime(23, 59, 0))),
              QString("12-01 23:59:00"));
-    const QString stamped = StampedRecordText(Records(R"({"reftime":"x","id":"1"})"),
-                                              QDateTime(QDate(2026, 4, 27), QTime(9, 5, 3)));
-    QCOMPARE(stamped, QString(R"({"id":"1","reftime":"04-27 09:05:03"})"));
+    // A record's own "reftime" gives way to ours, as its last member.
+    ReftimeClock clock(QDateTime(QDate(2026, 4, 27), QTime(9, 5, 3)));
+    const ServerRecordAnswer answer =
+        ReadServerRecordAnswer(R"({"success":1,"msg":{"reftime":"x","id":"1"}})", clock);
+    QVERIFY(answer.succeeded);
+    QCOMPARE(answer.record, QByteArray(R"({"id":"1","reftime":"04-27 09:05:03"})"));
 }
 
 QTEST_MAIN(TestRefresh)

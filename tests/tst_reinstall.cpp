@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeProvider.h"
@@ -133,17 +132,17 @@ void TestReinstall::cleanup() {
 }
 
 void TestReinstall::select(const QString& id) {
-    for (QTreeWidgetItem* row : ServerRows(m_window->ServerList)) {
-        if (row->text(0) != id) continue;
-        m_window->ServerList->setCurrentItem(row);
+    for (const QModelIndex& row : ServerRows(m_window->ServerList)) {
+        if (row.data().toString() != id) continue;
+        m_window->ServerList->setCurrentIndex(row);
         return;
     }
     QFAIL(qPrintable("no row for " + id));
 }
 
 QString TestReinstall::ipOf(const QString& id) {
-    for (QTreeWidgetItem* row : ServerRows(m_window->ServerList))
-        if (row->text(0) == id) return row->text(2);
+    for (const QModelIndex& row : ServerRows(m_window->ServerList))
+        if (row.data().toString() == id) return testsupport::CellText(row, 2);
     return {};
 }
 

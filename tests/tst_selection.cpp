@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "UiRecorder.h"
@@ -107,8 +106,8 @@ private Q_SLOTS:
 private:
     QStringList menu() const;
     QStringList details() const;
-    QTreeWidgetItem* row(const QString& id, int group) const;
-    void clickRow(QTreeWidgetItem* item);
+    QModelIndex row(const QString& id, int group) const;
+    void clickRow(const QModelIndex& row);
     void clickDetail(int row, Qt::KeyboardModifiers modifiers = {});
     int detailRowOf(const QString& caption) const;
 
@@ -176,19 +175,19 @@ QStringList TestSelection::details() const {
     return out;
 }
 
-QTreeWidgetItem* TestSelection::row(const QString& id, int group) const {
-    for (QTreeWidgetItem* item : ServerRows(m_window->ServerList))
-        if (item->text(0) == id && item->data(0, RowGroupRole).toInt() == group) return item;
-    return nullptr;
+QModelIndex TestSelection::row(const QString& id, int group) const {
+    for (const QModelIndex& r : ServerRows(m_window->ServerList))
+        if (r.data().toString() == id && r.data(RowGroupRole).toInt() == group) return r;
+    return {};
 }
 
 // Selects as a user does: a left click on the row.
-void TestSelection::clickRow(QTreeWidgetItem* item) {
-    QVERIFY(item);
-    QTreeWidget* list = m_window->ServerList;
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    QVERIFY(item->isSelected());
+void TestSelection::clickRow(const QModelIndex& row) {
+    QVERIFY(row.isValid());
+    TServerListView* list = m_window->ServerList;
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    QVERIFY(list->selectionModel()->isSelected(row));
 }
 
 void TestSelection::clickDetail(int r, Qt::KeyboardModifiers modifiers) {
@@ -257,7 +256,7 @@ void TestSelection::losingSelectionDisablesAndKeepsCaptions() {
 }
 
 void TestSelection::panelOpensNarrowsListAndCloses() {
-    QTreeWidget* list = m_window->ServerList;
+    TServerListView* list = m_window->ServerList;
     QVERIFY(!m_window->SvrDetails->isVisible());
     const int fullWidth = list->width();
 
@@ -306,7 +305,7 @@ void TestSelection::rowOfUnknownKindChangesNothing() {
 }
 
 void TestSelection::recordGoneFromCacheOpensEmptyPanel() {
-    QTreeWidgetItem* web = row("201", 1);
+    const QPersistentModelIndex web = row("201", 1);
     clickRow(row("101", 0));
     // As while a refresh-all is replacing the cache: the list still shows the row.
     ServerCache.clear();
@@ -349,12 +348,12 @@ void TestSelection::selectionLostDuringErrorBoxWins() {
         box->button(QMessageBox::Ok)->click();
     });
     watcher.start(5);
-    QTreeWidgetItem* broken = row("402", 3);
-    m_window->ServerList->setCurrentItem(broken);
+    const QPersistentModelIndex broken = row("402", 3);
+    m_window->ServerList->setCurrentIndex(broken);
     watcher.stop();
 
     QVERIFY2(boxText.startsWith("“abc”不是有效的整数"), qPrintable(boxText));
-    QVERIFY(!broken->isSelected());
+    QVERIFY(!m_window->ServerList->selectionModel()->isSelected(broken));
     QCOMPARE(menu(), AllOff(ds1Captions));
     QVERIFY(!m_window->SvrDetails->isVisible());
 }

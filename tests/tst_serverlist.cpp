@@ -1,7 +1,7 @@
 // The cache and the grouped list built from it: which group, which cells and
 // which status image each record gives.
 
-#include <QTreeWidget>
+#include <QIcon>
 #include <QtTest>
 
 #include "UiRecorder.h"
@@ -17,13 +17,20 @@ struct Row {
     int image;
 };
 
-Row Read(QTreeWidgetItem* item) {
-    return {item->data(0, RowGroupRole).toInt(),
-            item->text(0),
-            item->text(1),
-            item->text(2),
-            item->text(3),
-            item->data(4, StatusImageRole).toInt()};
+using testsupport::CellInt;
+using testsupport::CellText;
+
+Row Read(const QModelIndex& row) {
+    return {CellInt(row, 0, RowGroupRole),
+            CellText(row, 0),
+            CellText(row, 1),
+            CellText(row, 2),
+            CellText(row, 3),
+            CellInt(row, 4, StatusImageRole)};
+}
+
+bool HasIcon(const QModelIndex& row, int column) {
+    return !qvariant_cast<QIcon>(row.siblingAtColumn(column).data(Qt::DecorationRole)).isNull();
 }
 
 }  // namespace
@@ -143,8 +150,7 @@ void TestServerList::rowOfEachRecord() {
     QFETCH(QString, name);
     QFETCH(QString, ip);
     QFETCH(int, image);
-    QTreeWidget list;
-    SetupServerList(&list);
+    TServerListView list;
     TServerCache cache;
     cache.append("key", record);
     RebuildServerList(&list, cache);
@@ -157,14 +163,13 @@ void TestServerList::rowOfEachRecord() {
     QCOMPARE(row.ip, ip);
     QCOMPARE(row.image, image);
     QCOMPARE(row.reftime, group >= 0 ? QString("04-27 09:05:03") : QString());
-    QVERIFY(rows[0]->icon(0).isNull());
-    QCOMPARE(rows[0]->icon(4).isNull(), group < 0);
-    if (group >= 0) QCOMPARE(rows[0]->parent(), list.topLevelItem(group));
+    QVERIFY(!HasIcon(rows[0], 0));
+    QCOMPARE(HasIcon(rows[0], 4), group >= 0);
+    if (group >= 0) QCOMPARE(rows[0].parent(), list.model()->index(group, 0));
 }
 
 void TestServerList::cacheOrderWithinGroupsAndDuplicates() {
-    QTreeWidget list;
-    SetupServerList(&list);
+    TServerListView list;
     TServerCache cache;
     cache.append("vs3c", R"({"servertype":"vs3","id":"c"})");
     cache.append("ds1a", R"({"servertype":"ds1","id":"a"})");
@@ -172,17 +177,19 @@ void TestServerList::cacheOrderWithinGroupsAndDuplicates() {
     cache.append("ds1a", R"({"servertype":"ds1","id":"a","name":"second"})");
     RebuildServerList(&list, cache);
     QStringList order;
-    for (QTreeWidgetItem* row : ServerRows(&list)) order << row->text(0) + row->text(1);
+    for (const QModelIndex& row : ServerRows(&list)) order << CellText(row, 0) + CellText(row, 1);
     QCOMPARE(order, (QStringList{"a", "asecond", "c", "b"}));
     // Groups without servers show no header.
-    QVERIFY(!list.topLevelItem(0)->isHidden());
-    QVERIFY(list.topLevelItem(1)->isHidden());
-    QVERIFY(list.topLevelItem(2)->isHidden());
-    QVERIFY(!list.topLevelItem(3)->isHidden());
-    QCOMPARE(list.topLevelItem(0)->text(0), QString("独立服务器"));
-    QCOMPARE(list.topLevelItem(3)->text(0), QString("VPS"));
+    QVERIFY(!list.isRowHidden(0, {}));
+    QVERIFY(list.isRowHidden(1, {}));
+    QVERIFY(list.isRowHidden(2, {}));
+    QVERIFY(!list.isRowHidden(3, {}));
+    const QModelIndex ds1 = list.model()->index(0, 0);
+    QCOMPARE(ds1.data().toString(), QString("独立服务器"));
+    QCOMPARE(list.model()->index(3, 0).data().toString(), QString("VPS"));
+    QVERIFY(list.isExpanded(ds1));
     // Headers are not servers: they cannot be selected.
-    QVERIFY(!(list.topLevelItem(0)->flags() & Qt::ItemIsSelectable));
+    QVERIFY(!(ds1.flags() & Qt::ItemIsSelectable));
 }
 
 void TestServerList::rebuildLeavesNoSelectionAndAnEnabledList() {
@@ -192,10 +199,10 @@ void TestServerList::rebuildLeavesNoSelectionAndAnEnabledList() {
     RebuildServerList();
     auto rows = ServerRows(window.ServerList);
     QCOMPARE(rows.size(), 1);
-    window.ServerList->setCurrentItem(rows[0]);
+    window.ServerList->setCurrentIndex(rows[0]);
     QVERIFY(SelectedServerOf(window.ServerList).valid);
     RebuildServerList();
-    QVERIFY(window.ServerList->selectedItems().isEmpty());
+    QVERIFY(!window.ServerList->selectionModel()->hasSelection());
     QVERIFY(window.ServerList->isEnabled());
     ServerCache.clear();
     RebuildServerList();

@@ -3,7 +3,6 @@
 // once it is going away.
 
 #include <QElapsedTimer>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "FakeProvider.h"

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include "ListDriver.h"
@@ -43,7 +43,7 @@ void Load() {
     RebuildServerList();
 }
 
-QList<int> Widths(const QTreeWidget* list) {
+QList<int> Widths(const QTreeView* list) {
     QList<int> out;
     for (int c = 0; c < 5; ++c) out << list->header()->sectionSize(c);
     return out;
@@ -115,7 +115,7 @@ std::unique_ptr<TMain> TestWindowState::newWindow() {
 void TestWindowState::panelOpensAt300AndDrags() {
     auto window = newWindow();
     QVERIFY(window);
-    QTreeWidget* list = window->ServerList;
+    QTreeView* list = window->ServerList;
     const int fullWidth = list->width();
     QVERIFY(ClickServer(*window, "101"));
     QTRY_COMPARE(window->SvrDetails->width(), 300);
@@ -143,7 +143,7 @@ void TestWindowState::columnsStayInViewWithThePanelOpen() {
     auto window = newWindow();
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(990, 638));
-    QTreeWidget* list = window->ServerList;
+    QTreeView* list = window->ServerList;
     QCOMPARE(Widths(list), (QList<int>{130, 300, 150, 180, 50}));
 
     const int fullWidth = list->width();

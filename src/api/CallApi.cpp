@@ -86,3 +86,10 @@ Json CallApi(const QString& url) {
     PostNotice(QStringLiteral("连接 API 出错"));
     return FailureEnvelope();
 }
+
+bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read) {
+    const QString fullUrl = url + QStringLiteral("&seccode=") + RandomStr(8);
+    if (auto body = Fetch(fullUrl); body && read(*body)) return true;
+    PostNotice(QStringLiteral("连接 API 出错"));
+    return false;
+}

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,7 +22,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "api/Credentials.h"
@@ -71,6 +71,23 @@ protected:
     }
 };
 
+// Ctrl+C on the list belongs to the copy entry: with no server selected it
+// copies nothing, rather than the caption of whatever cell has the focus.
+class CopyKeyOnlyThroughEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
@@ -99,6 +116,12 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 
     resize(990, 638);
     sPageControl1->setCurrentWidget(sTabSheet1);
+    m_inventoryUi.ServerList = ServerList;
+    m_inventoryUi.SvrDetails = SvrDetails;
+    m_inventoryUi.ListView1 = ListView1;
+    m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
+                          Menu_halt,    Menu_reos, Menu_ResetPWD};
+    SetInventoryUi(&m_inventoryUi);
     restoreLayout();
     FormCreate();
 }
@@ -107,6 +130,7 @@ TMain::~TMain() {
     if (Main == this) {
         Main = nullptr;
         SetNoticeSink({});
+        SetInventoryUi(nullptr);
     }
 }
 
@@ -117,8 +141,7 @@ void TMain::buildBrowsePage() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    ServerList = Named(new QTreeWidget, "ServerList");
-    SetupServerList(ServerList);
+    ServerList = Named(new TServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     row->addWidget(ServerList, 1);
 
@@ -157,7 +180,7 @@ void TMain::buildBrowsePage() {
         DetailsMenu->popup(ListView1->viewport()->mapToGlobal(pos));
     });
 
-    connect(ServerList, &QTreeWidget::itemSelectionChanged, this, &TMain::ServerListChange);
+    connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
     });
@@ -357,6 +380,7 @@ void TMain::buildShortcuts() {
     keys(Menu_refresh, {QKeySequence(Qt::CTRL | Qt::Key_R)}, this, Qt::WindowShortcut);
     // On the list only: elsewhere Ctrl+C copies the text of an edit as usual.
     keys(Menu_copyIP, {QKeySequence::Copy}, ServerList, Qt::WidgetWithChildrenShortcut);
+    ServerList->installEventFilter(new CopyKeyOnlyThroughEntry(ServerList));
 
     Key_PopupMenu = Named(new QAction(this), "Key_PopupMenu");
     Key_PopupMenu->setShortcuts(
@@ -478,7 +502,7 @@ void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList
 void TMain::ServerListChange() {
     // First: the handler below may wait in an error box while the selection moves on.
     updateCopyEntries();
-    HandleServerListChange(*this);
+    HandleServerListChange(m_inventoryUi);
 }
 
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }

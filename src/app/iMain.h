@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include "app/WindowState.h"
+#include "inventory/InventoryUi.h"
 #include "inventory/ServerListView.h"
 
 class ColumnFit;
@@ -25,7 +26,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QTreeWidget;
+class TServerListView;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -44,7 +45,7 @@ public:
 
     QTabWidget* sPageControl1 = nullptr;
     QWidget* sTabSheet1 = nullptr;
-    QTreeWidget* ServerList = nullptr;
+    TServerListView* ServerList = nullptr;
     QWidget* SvrDetails = nullptr;
     QTableWidget* ListView1 = nullptr;
     QWidget* sTabSheet2 = nullptr;
@@ -148,6 +149,8 @@ private:
     void offerKeyring(bool chosen);
     void Timer1Timer();
 
+    // What the inventory and the server commands may touch of this window.
+    InventoryUi m_inventoryUi;
     QString m_balloonText;
     QString m_balloonTitle;
     int m_balloonCount = 0;

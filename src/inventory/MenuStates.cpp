@@ -4,7 +4,7 @@
 
 #include <QAction>
 
-#include "app/iMain.h"
+#include "inventory/InventoryUi.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct EntryState {
 };
 
 struct EntryRule {
-    QAction* TMain::*entry;
+    QAction* ServerMenu::*entry;
     std::array<EntryState, 4> byGroup;  // groups 0 "ds1", 1 "vs1", 2 "vs2", 3 "vs3"
 };
 
@@ -31,26 +31,26 @@ constexpr auto H = Visibility::Hidden;
 // separate boot command (the others start with a reboot); a VPS cannot be
 // reinstalled here; a "vs2" server offers its initial password, not a reset.
 const std::array<EntryRule, 6> kMenuRules = {{
-    {&TMain::Menu_refresh,
+    {&ServerMenu::Menu_refresh,
      {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}}}},
-    {&TMain::Menu_boot,
+    {&ServerMenu::Menu_boot,
      {{{false, H, "独服不支持启动"},
        {true, H, "操作--启动"},
        {true, H, "操作--启动"},
        {true, S, "操作--启动"}}}},
-    {&TMain::Menu_reboot,
+    {&ServerMenu::Menu_reboot,
      {{{true, K, "操作--启动/重启"},
        {true, K, "操作--启动/重启"},
        {true, K, "操作--启动/重启"},
        {true, K, "操作--重启"}}}},
-    {&TMain::Menu_halt,
+    {&ServerMenu::Menu_halt,
      {{{false, K, "独服不支持关机"},
        {true, K, "操作--关机"},
        {true, K, "操作--关机"},
        {true, K, "操作--关机"}}}},
-    {&TMain::Menu_reos,
+    {&ServerMenu::Menu_reos,
      {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {false, K, nullptr}}}},
-    {&TMain::Menu_ResetPWD,
+    {&ServerMenu::Menu_ResetPWD,
      {{{false, K, "独服不支持重设密码"},
        {true, K, "操作--重设Root密码"},
        {true, K, "操作--取得初始密码"},
@@ -67,15 +67,15 @@ void Apply(QAction* entry, const EntryState& state) {
 
 }  // namespace
 
-void ApplyServerMenuState(TMain& window, int group) {
+void ApplyServerMenuState(const ServerMenu& menu, int group) {
     if (group < 0 || group >= 4) return;
-    for (const EntryRule& rule : kMenuRules) Apply(window.*rule.entry, rule.byGroup[group]);
+    for (const EntryRule& rule : kMenuRules) Apply(menu.*rule.entry, rule.byGroup[group]);
 }
 
-void DisableServerMenu(TMain& window) {
+void DisableServerMenu(const ServerMenu& menu) {
     for (const EntryRule& rule : kMenuRules) {
-        QAction* entry = window.*rule.entry;
+        QAction* entry = menu.*rule.entry;
         if (entry) entry->setEnabled(false);
     }
-    if (window.Menu_boot) window.Menu_boot->setVisible(false);
+    if (menu.Menu_boot) menu.Menu_boot->setVisible(false);
 }

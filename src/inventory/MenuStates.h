@@ -1,8 +1,8 @@
 #pragma once
 
-class TMain;
+struct ServerMenu;
 
 // Sets the six server commands of the popup menu for a selected row's group (0-3).
-void ApplyServerMenuState(TMain& window, int group);
+void ApplyServerMenuState(const ServerMenu& menu, int group);
 // No selection: every server command disabled, boot hidden, captions kept.
-void DisableServerMenu(TMain& window);
+void DisableServerMenu(const ServerMenu& menu);

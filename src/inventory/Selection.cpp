@@ -2,10 +2,9 @@
 
 #include <QDesktopServices>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QUrl>
 
-#include "app/iMain.h"
+#include "inventory/InventoryUi.h"
 #include "inventory/MenuStates.h"
 #include "inventory/ServerDetails.h"
 #include "inventory/ServerListView.h"
@@ -18,25 +17,25 @@ int g_selectionChanges = 0;
 
 }  // namespace
 
-void HandleServerListChange(TMain& window) {
+void HandleServerListChange(const InventoryUi& ui) {
     const int change = ++g_selectionChanges;
-    const SelectedServer selected = SelectedServerOf(window.ServerList);
+    const SelectedServer selected = SelectedServerOf(ui.ServerList);
     if (!selected.valid) {
         // The rows stay behind the closed panel; the next selection replaces them.
-        window.SvrDetails->hide();
-        DisableServerMenu(window);
+        ui.SvrDetails->hide();
+        DisableServerMenu(ui.menu);
         return;
     }
     const QString serverType = ServerTypeOfGroup(selected.group);
     if (serverType.isEmpty()) return;  // a record of an unknown kind offers nothing new
 
-    ShowServerDetails(window, serverType, selected.id);
+    ShowServerDetails(ui, serverType, selected.id);
     // A bad resource list shows an error box, whose event loop may let a refresh
     // rebuild the list; that change has set the entries for what is selected now.
     if (change != g_selectionChanges) return;
     // Set even when the details stopped at a bad value: the entries of the
     // previous selection would offer the commands of another kind of server.
-    ApplyServerMenuState(window, selected.group);
+    ApplyServerMenuState(ui.menu, selected.group);
 }
 
 void OpenConsoleFromDetails(QTableWidget& details) {

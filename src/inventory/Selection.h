@@ -4,8 +4,8 @@
 // server commands of the popup menu follow the selected server's kind.
 
 class QTableWidget;
-class TMain;
+struct InventoryUi;
 
-void HandleServerListChange(TMain& window);
+void HandleServerListChange(const InventoryUi& ui);
 // A click in the details list: the "打开VNC" row opens the server's console.
 void OpenConsoleFromDetails(QTableWidget& details);

@@ -1,49 +1,101 @@
 #include "inventory/ServerCache.h"
 
-#include "inventory/ServerListView.h"
+#include "api/JsonParse.h"
 
 TServerCache ServerCache;
 
+namespace {
+
+QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+
+// Generations are unique across caches, so a list never mistakes one cache for another.
+quint64 g_generations = 0;
+
+// A list can follow this many edits one by one; beyond, it is rebuilt whole.
+constexpr size_t kMaxTrackedEdits = 4096;
+
+}  // namespace
+
+quint64 NextGeneration() { return ++g_generations; }
+
+TServerCache::TServerCache() : m_generation(NextGeneration()) {}
+
 QString CacheKey(const QString& serverType, const QString& id) { return serverType + id; }
 
-void TServerCache::clear() {
-    m_lines.clear();
-    m_rows.clear();
+ServerRow RowOfLine(const QString& key, const QString& value) {
+    const QByteArray record = value.toUtf8();
+    const RowFields fields = FieldsOf(ProbeOf(ParseJsonObject(value)));
+    return ServerRow(record, key.toUtf8(), fields);
 }
+
+void TServerCache::replaceTable(ServerTable table) {
+    ServerTable old = std::move(m_table);
+    m_table = std::move(table);
+    ReleaseOffUiThread(std::move(old));
+    m_generation = NextGeneration();
+    m_editedLines.clear();
+}
+
+void TServerCache::clear() { replaceTable(ServerTable()); }
+
+void TServerCache::replaceAll(ServerTable table) { replaceTable(std::move(table)); }
 
 void TServerCache::append(const QString& key, const QString& value) {
-    m_lines.append(key + QLatin1Char('=') + value);
-    m_rows.append(nullptr);
+    m_table.append(RowOfLine(key, value));
+    m_generation = NextGeneration();
+    m_editedLines.clear();
 }
 
-void TServerCache::appendLines(const QStringList& lines,
-                               const QList<std::shared_ptr<const ServerRowFields>>& rows) {
-    m_lines.append(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i) m_rows.append(i < rows.size() ? rows[i] : nullptr);
+void TServerCache::appendLines(const QStringList& lines) {
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            m_table.append(RowOfLine(line, QString()));
+        else
+            m_table.append(RowOfLine(line.left(eq), line.mid(eq + 1)));
+    }
+    m_generation = NextGeneration();
+    m_editedLines.clear();
 }
 
-QString TServerCache::value(int i) const {
-    const QString& line = m_lines.at(i);
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : line.mid(eq + 1);
-}
+QString TServerCache::value(int i) const { return Text(m_table.row(i).record()); }
 
-QString TServerCache::key(int i) const {
-    const QString& line = m_lines.at(i);
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? line : line.left(eq);
+QString TServerCache::key(int i) const { return Text(m_table.row(i).key()); }
+
+QStringList TServerCache::lines() const {
+    QStringList out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i) out.append(key(i) + QLatin1Char('=') + value(i));
+    return out;
 }
 
 void TServerCache::replaceValue(int i, const QString& value) {
-    m_lines[i] = key(i) + QLatin1Char('=') + value;
-    m_rows[i] = nullptr;
+    replaceRow(i, RowOfLine(key(i), value));
+}
+
+void TServerCache::replaceRow(int i, ServerRow row) {
+    m_table.replace(i, std::move(row));
+    if (m_editedLines.size() >= kMaxTrackedEdits) {
+        m_generation = NextGeneration();
+        m_editedLines.clear();
+    } else {
+        m_editedLines.push_back(i);
+    }
 }
 
 QString TServerCache::valueByKey(const QString& key) const {
-    for (const QString& line : m_lines) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq == key.size() && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return {};
+    const int line = m_table.lineOfKey(key);
+    return line < 0 ? QString() : value(line);
+}
+
+int TServerCache::lineOfExactKey(const QString& key) const {
+    const QByteArray wanted = key.toUtf8();
+    const int line = m_table.lineOfKey(key);
+    if (line < 0) return -1;
+    if (m_table.row(line).key() == wanted) return line;
+    // Another line differs from it only in letter case and comes first: rare
+    // enough to look through the lines.
+    for (int i = line + 1; i < count(); ++i)
+        if (m_table.row(i).key() == wanted) return i;
+    return -1;
 }

@@ -3,41 +3,65 @@
 // The program's only store of server data: ordered lines "key=record JSON",
 // where the key is the server type code followed by the id. Lives on the
 // user-interface thread; workers reach it only through steps handed there.
+//
+// Each line is kept as a compact row (ServerTable) with the list's texts worked
+// out once; the text operations below read and write lines as text.
 
-#include <memory>
-
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-struct ServerRowFields;
+#include "inventory/ServerTable.h"
 
 class TServerCache {
 public:
+    TServerCache();
+
+    // Text operations, one line at a time.
     void clear();
     void append(const QString& key, const QString& value);
-    // Appends lines already in "key=value" form, optionally with the list row
-    // each one gives, worked out in advance off the user-interface thread.
-    void appendLines(const QStringList& lines,
-                     const QList<std::shared_ptr<const ServerRowFields>>& rows = {});
-    int count() const { return int(m_lines.size()); }
+    // Appends lines in "key=value" form.
+    void appendLines(const QStringList& lines);
+    int count() const { return m_table.count(); }
     // The text after the first "=" of line i.
     QString value(int i) const;
     // The text before the first "=" of line i.
     QString key(int i) const;
     void replaceValue(int i, const QString& value);
     // The value of the first line whose key equals key, letter case ignored;
-    // empty when none does.
+    // empty when none does. Constant time.
     QString valueByKey(const QString& key) const;
-    const QStringList& lines() const { return m_lines; }
-    // The row worked out in advance for line i, or null when it must be built from the text.
-    const ServerRowFields* rowFields(int i) const { return m_rows.at(i).get(); }
+    QStringList lines() const;
+
+    // Row operations, for rows prepared off the user-interface thread.
+    // Every line at once: what a refresh-all does with its answer, in one step.
+    void replaceAll(ServerTable table);
+    // Line i becomes row, which must carry line i's key.
+    void replaceRow(int i, ServerRow row);
+    // The first line whose record's "id", as plain value, equals id; -1 for none.
+    int lineOfId(const QString& id) const { return m_table.lineOfPlainId(id); }
+    // The first line whose key is exactly key (letter case counts); -1 for none.
+    int lineOfExactKey(const QString& key) const;
+
+    const ServerTable& table() const { return m_table; }
+    // Tells a list what changed since it last showed this cache: when `generation`
+    // still matches, only the lines edited from `edit` on; otherwise everything.
+    quint64 generation() const { return m_generation; }
+    int edits() const { return int(m_editedLines.size()); }
+    int editedLine(int edit) const { return m_editedLines[size_t(edit)]; }
 
 private:
-    QStringList m_lines;
-    QList<std::shared_ptr<const ServerRowFields>> m_rows;  // parallel to m_lines
+    void replaceTable(ServerTable table);
+
+    ServerTable m_table;
+    quint64 m_generation;
+    std::vector<int> m_editedLines;  // lines replaced in place since the generation began
 };
 
 extern TServerCache ServerCache;
 
+// A new generation number (user-interface thread).
+quint64 NextGeneration();
+
 QString CacheKey(const QString& serverType, const QString& id);
+// The row of a cache line given as text.
+ServerRow RowOfLine(const QString& key, const QString& value);

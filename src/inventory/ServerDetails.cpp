@@ -6,8 +6,8 @@
 #include <QTableWidget>
 
 #include "api/JsonParse.h"
-#include "app/iMain.h"
 #include "base/Boxes.h"
+#include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 
 namespace {
@@ -227,15 +227,15 @@ QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QS
     return rows;
 }
 
-void ShowServerDetails(TMain& window, const QString& serverType, const QString& id) {
-    QTableWidget* list = window.ListView1;
+void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const QString& id) {
+    QTableWidget* list = ui.ListView1;
     if (id.isEmpty()) {
-        window.SvrDetails->hide();
+        ui.SvrDetails->hide();
         list->setRowCount(0);
         return;
     }
     if (RowsOf(serverType).empty()) return;
-    window.SvrDetails->show();
+    ui.SvrDetails->show();
     list->setRowCount(0);
     // A key missing from the cache (a refresh-all is replacing it) parses as an
     // empty record: the panel opens without rows until the list is rebuilt.
@@ -248,5 +248,5 @@ void ShowServerDetails(TMain& window, const QString& serverType, const QString& 
 }
 
 void ShowServerDetails(const QString& serverType, const QString& id) {
-    if (Main) ShowServerDetails(*Main, serverType, id);
+    if (const InventoryUi* ui = CurrentInventoryUi()) ShowServerDetails(*ui, serverType, id);
 }

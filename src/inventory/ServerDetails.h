@@ -8,7 +8,7 @@
 #include "api/ReadKinds.h"
 
 class QTableWidget;
-class TMain;
+struct InventoryUi;
 
 struct DetailRow {
     QString caption;
@@ -24,4 +24,4 @@ QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QS
 // Fills the main window's panel for the server (type code, id) from the cache,
 // opening it; an empty id closes it.
 void ShowServerDetails(const QString& serverType, const QString& id);
-void ShowServerDetails(TMain& window, const QString& serverType, const QString& id);
+void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const QString& id);

@@ -1,187 +1,155 @@
 #include "inventory/ServerListView.h"
 
-#include <array>
-
+#include <QAbstractProxyModel>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
 
-#include "api/JsonParse.h"
-#include "app/iMain.h"
-#include "base/StatusImages.h"
+#include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 
-namespace {
+TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
+    m_servers = new TServerModel(this);
+    setModel(m_servers);
 
-struct GroupKeys {
-    const char* type;
-    const char* header;
-    const char* statusKey;
-    const char* online;
-    const char* nameKey;
-    const char* addressKey;  // null: the "ips" array
-};
-
-constexpr std::array<GroupKeys, 4> kGroups = {{
-    {"ds1", "独立服务器", "active", "1", "name", "ipaddress"},
-    {"vs1", "云服务器--美西", "status", "online", "hostname", nullptr},
-    {"vs2", "云服务器--全球", "server_state", "ok", "label", "main_ip"},
-    {"vs3", "VPS", "vmstat", "online", "hostname", "ipaddress"},
-}};
-
-QString Text(const Json& record, const char* key) {
-    QString text;
-    TryGetText(record, key, text);
-    return text;
+    const int widths[ColumnCount] = {130, 300, 150, 180, 50};
+    for (int c = 0; c < ColumnCount; ++c) setColumnWidth(c, widths[c]);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    // Every row is one line high: the view need not measure 100,000 of them.
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setAllColumnsShowFocus(true);
 }
 
-QString JoinedAddresses(const Json& record) {
-    const Json* ips = TryGetArray(record, "ips");
-    return ips ? JoinedPlainValues(*ips) : QString();
+void TServerListView::setModel(QAbstractItemModel* model) {
+    for (const auto& c : m_modelConnections) disconnect(c);
+    m_modelConnections.clear();
+    QTreeView::setModel(model);
+    if (!model) return;
+    // Headers follow their groups, whatever changed the rows (a proxy's filter too).
+    m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this,
+                                  &TServerListView::showGroups);
+    m_modelConnections << connect(model, &QAbstractItemModel::layoutChanged, this,
+                                  &TServerListView::showGroups);
+    m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this,
+                                  &TServerListView::showGroups);
+    m_modelConnections << connect(model, &QAbstractItemModel::rowsRemoved, this,
+                                  &TServerListView::showGroups);
+    showGroups();
 }
 
-QTreeWidgetItem* GroupHeader(const QTreeWidget* list, int group) {
-    return list->topLevelItem(group);
-}
-
-QTreeWidgetItem* BuildRow(const ServerRowFields& f) {
-    QTreeWidgetItem* row =
-        f.group == GroupNone
-            ? new QTreeWidgetItem
-            : new QTreeWidgetItem(QStringList{f.id, f.name, f.address, f.reftime, QString()});
-    row->setData(0, RowGroupRole, f.group);
-    row->setData(4, StatusImageRole, f.image);
-    if (f.group != GroupNone) row->setIcon(4, StatusIcon(f.image));
-    return row;
-}
-
-}  // namespace
-
-ServerRowFields RowFieldsOf(const Json& record) {
-    ServerRowFields f;
-    f.plainId = PlainValueOf(record, "id");
-    const QString type = PlainValueOf(record, "servertype");
-    for (int g = 0; g < int(kGroups.size()); ++g) {
-        const GroupKeys& k = kGroups[g];
-        if (type != QLatin1String(k.type)) continue;
-        f.group = g;
-        f.image = StatusUnknown;
-        QString state;
-        if (TryGetText(record, k.statusKey, state))
-            f.image = state == QLatin1String(k.online) ? StatusRunning : StatusStopped;
-        f.id = Text(record, "id");
-        f.name = Text(record, k.nameKey);
-        f.address = k.addressKey ? Text(record, k.addressKey) : JoinedAddresses(record);
-        f.reftime = Text(record, "reftime");
-        break;
-    }
-    return f;
-}
-
-QString ServerTypeOfGroup(int group) {
-    if (group < 0 || group >= int(kGroups.size())) return {};
-    return QLatin1String(kGroups[group].type);
-}
-
-void SetupServerList(QTreeWidget* list) {
-    list->setColumnCount(5);
-    list->setHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("IP"),
-                           QStringLiteral("更新"), QStringLiteral("状态")});
-    const int widths[] = {130, 300, 150, 180, 50};
-    for (int c = 0; c < 5; ++c) list->setColumnWidth(c, widths[c]);
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionsMovable(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSortingEnabled(false);
-    list->setRootIsDecorated(false);
-    list->setIndentation(0);
-    list->setUniformRowHeights(true);
-    list->setItemsExpandable(false);
-    list->setExpandsOnDoubleClick(false);
-    list->setAllColumnsShowFocus(true);
-
-    QFont headerFont = list->font();
-    headerFont.setBold(true);
-    for (int g = 0; g < int(kGroups.size()); ++g) {
-        auto* header = new QTreeWidgetItem(list);
-        header->setText(0, QString::fromUtf8(kGroups[g].header));
-        header->setData(0, HeaderRole, true);
-        header->setData(0, RowGroupRole, g);
-        header->setFlags(Qt::ItemIsEnabled);
-        header->setFirstColumnSpanned(true);
-        header->setFont(0, headerFont);
-        header->setForeground(0, QColor(0x1f, 0x4e, 0x9a));
-        header->setExpanded(true);
-        header->setHidden(true);
+void TServerListView::showGroups() {
+    QAbstractItemModel* m = model();
+    if (!m) return;
+    const int top = m->rowCount();
+    for (int r = 0; r < top; ++r) {
+        const QModelIndex header = m->index(r, 0);
+        if (!header.data(HeaderRole).toBool()) continue;
+        const bool empty = m->rowCount(header) == 0;
+        if (isRowHidden(r, {}) != empty) setRowHidden(r, {}, empty);
+        if (!empty && !isExpanded(header)) expand(header);
     }
 }
 
-void ClearServerRows(QTreeWidget* list) {
-    // Clearing the selection first gives one change notice instead of one per row.
-    list->clearSelection();
-    list->setCurrentItem(nullptr);
-    while (list->topLevelItemCount() > int(kGroups.size()))
-        delete list->takeTopLevelItem(list->topLevelItemCount() - 1);
-    for (int g = 0; g < int(kGroups.size()); ++g) {
-        QTreeWidgetItem* header = GroupHeader(list, g);
-        qDeleteAll(header->takeChildren());
-        header->setHidden(true);
+void TServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    if (!index.data(HeaderRole).toBool()) {
+        QTreeView::drawRow(painter, option, index);
+        return;
     }
+    // A group's caption runs across all columns.
+    QStyleOptionViewItem opt = option;
+    const int left = header()->sectionViewportPosition(header()->logicalIndex(0));
+    opt.rect = QRect(left, option.rect.y(), qMax(header()->length(), viewport()->width()),
+                     option.rect.height());
+    opt.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    itemDelegateForIndex(index)->paint(painter, opt, index);
 }
 
-void RebuildServerList(QTreeWidget* list, const TServerCache& cache) {
-    ClearServerRows(list);
+void TServerListView::selectionChanged(const QItemSelection& selected,
+                                       const QItemSelection& deselected) {
+    QTreeView::selectionChanged(selected, deselected);
+    Q_EMIT serverSelectionChanged();
+}
+
+QModelIndex SourceIndex(const QModelIndex& index) {
+    QModelIndex at = index;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(at.model()))
+        at = proxy->mapToSource(at);
+    return at;
+}
+
+const ServerRow* ServerRowAt(const QModelIndex& index) {
+    const QModelIndex source = SourceIndex(index);
+    const auto* model = qobject_cast<const TServerModel*>(source.model());
+    if (!model) return nullptr;
+    const int line = model->lineOf(source);
+    return line < 0 ? nullptr : &model->table().row(line);
+}
+
+void ClearServerRows(TServerListView* list) {
+    // Clearing the selection first tells the window the selection is gone.
+    list->selectionModel()->clear();
+    TServerModel* model = list->serverModel();
+    model->setTable(ServerTable());
+    model->shownGeneration = 0;
+}
+
+void RebuildServerList(TServerListView* list, const TServerCache& cache) {
+    list->selectionModel()->clear();
     list->setEnabled(false);
-    list->setUpdatesEnabled(false);
-
-    std::array<QList<QTreeWidgetItem*>, 4> rows;
-    QList<QTreeWidgetItem*> bare;
-    const int n = cache.count();
-    for (int i = 0; i < n; ++i) {
-        const ServerRowFields* known = cache.rowFields(i);
-        const ServerRowFields fields =
-            known ? *known : RowFieldsOf(ParseJsonObject(cache.value(i)));
-        QTreeWidgetItem* row = BuildRow(fields);
-        (fields.group == GroupNone ? bare : rows[fields.group]).append(row);
+    TServerModel* model = list->serverModel();
+    if (model->shownGeneration == cache.generation()) {
+        std::vector<int> lines;
+        for (int e = model->shownEdits; e < cache.edits(); ++e)
+            lines.push_back(cache.editedLine(e));
+        if (!lines.empty()) model->updateLines(cache.table(), lines);
+    } else {
+        model->setTable(cache.table());
     }
-    for (int g = 0; g < int(kGroups.size()); ++g) {
-        QTreeWidgetItem* header = GroupHeader(list, g);
-        header->addChildren(rows[g]);
-        header->setHidden(rows[g].isEmpty());
-        header->setExpanded(true);
-    }
-    // A record of an unknown kind still gets its (empty) row, outside every group.
-    list->addTopLevelItems(bare);
-
-    list->setUpdatesEnabled(true);
+    model->shownGeneration = cache.generation();
+    model->shownEdits = cache.edits();
     list->setEnabled(true);
 }
 
 void RebuildServerList() {
-    if (Main) RebuildServerList(Main->ServerList, ServerCache);
+    if (const InventoryUi* ui = CurrentInventoryUi())
+        RebuildServerList(ui->ServerList, ServerCache);
 }
 
-SelectedServer SelectedServerOf(const QTreeWidget* list) {
+SelectedServer SelectedServerOf(const TServerListView* list) {
     SelectedServer s;
-    const auto items = list->selectedItems();
-    if (items.isEmpty()) return s;
-    const QTreeWidgetItem* row = items.first();
-    if (row->data(0, HeaderRole).toBool()) return s;
+    const QItemSelectionModel* selection = list->selectionModel();
+    if (!selection) return s;
+    const QModelIndexList indexes = selection->selectedIndexes();
+    if (indexes.isEmpty()) return s;
+    const ServerRow* row = ServerRowAt(indexes.first());
+    if (!row) return s;
     s.valid = true;
-    s.group = row->data(0, RowGroupRole).toInt();
-    s.id = row->text(0);
-    s.ip = row->text(2);
-    s.name = row->text(1);
+    s.group = row->group();
+    if (s.group != GroupNone) {
+        s.id = QString::fromUtf8(row->id());
+        s.ip = QString::fromUtf8(row->address());
+        s.name = QString::fromUtf8(row->name());
+    }
     return s;
 }
 
-QList<QTreeWidgetItem*> ServerRows(const QTreeWidget* list) {
-    QList<QTreeWidgetItem*> all;
-    for (int t = 0; t < list->topLevelItemCount(); ++t) {
-        QTreeWidgetItem* top = list->topLevelItem(t);
-        if (top->data(0, HeaderRole).toBool()) {
-            for (int c = 0; c < top->childCount(); ++c) all.append(top->child(c));
+QList<QModelIndex> ServerRows(const TServerListView* list) {
+    QList<QModelIndex> all;
+    const QAbstractItemModel* m = list->model();
+    if (!m) return all;
+    for (int t = 0; t < m->rowCount(); ++t) {
+        const QModelIndex top = m->index(t, 0);
+        if (top.data(HeaderRole).toBool()) {
+            for (int c = 0; c < m->rowCount(top); ++c) all.append(m->index(c, 0, top));
         } else {
             all.append(top);
         }

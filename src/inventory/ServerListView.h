@@ -1,42 +1,62 @@
 #pragma once
 
-// The grouped server list: four group headers (top-level, not selectable) with
-// the server rows under them, rebuilt whole from the cache every time.
+// The grouped server list `ServerList`: a tree view over TServerModel with the
+// four group headers (shown only while their group has servers, always
+// expanded, their caption across the whole row) and the servers under them.
+//
+// Code that turns an index of the view into a server goes through SourceIndex()
+// and ServerRowAt(), which look through any proxy model set between the view
+// and TServerModel.
 
+#include <QList>
+#include <QModelIndex>
 #include <QString>
+#include <QTreeView>
 
-#include "api/ReadKinds.h"
+#include "inventory/ServerModel.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
 class TServerCache;
 
-enum ServerGroup { GroupNone = -1, GroupDs1 = 0, GroupVs1 = 1, GroupVs2 = 2, GroupVs3 = 3 };
+class TServerListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TServerListView(QWidget* parent = nullptr);
 
-// Item data roles that tests and handlers read back.
-constexpr int RowGroupRole = 0x0100 + 1;     // on column 0: the row's group, -1 for none
-constexpr int StatusImageRole = 0x0100 + 2;  // on column 4: the status image index, -1 for none
-constexpr int HeaderRole = 0x0100 + 3;       // on column 0 of a group header: true
+    // The model of the servers, whatever model() is (it may be a proxy over this one).
+    TServerModel* serverModel() const { return m_servers; }
 
-// What one record shows in the list. Worked out from the record alone, so a
-// worker can do it in advance.
-struct ServerRowFields {
-    int group = GroupNone;
-    QString id, name, address, reftime;
-    int image = -1;   // status image, -1 for a row outside every group
-    QString plainId;  // "id" read as plain value, whatever the kind: what refresh-one matches
+    void setModel(QAbstractItemModel* model) override;
+
+Q_SIGNALS:
+    // Every change of the selection, by the user or by the program.
+    void serverSelectionChanged();
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
+private:
+    void showGroups();
+
+    TServerModel* m_servers = nullptr;
+    QList<QMetaObject::Connection> m_modelConnections;
 };
-ServerRowFields RowFieldsOf(const Json& record);
 
-void SetupServerList(QTreeWidget* list);
+// The index of TServerModel behind an index of a view (or of a proxy chain).
+QModelIndex SourceIndex(const QModelIndex& index);
+// The cache row behind an index of the list; null for a header or no row.
+const ServerRow* ServerRowAt(const QModelIndex& index);
+
 // Rebuilds the main window's list from the program's cache.
 void RebuildServerList();
-void RebuildServerList(QTreeWidget* list, const TServerCache& cache);
+// Shows the cache in the list: nothing is selected afterwards. Rows of the cache
+// replaced since the list last showed it are replaced in place; any other change
+// resets the list.
+void RebuildServerList(TServerListView* list, const TServerCache& cache);
 // Removes every server row (the list is empty until the next rebuild).
-void ClearServerRows(QTreeWidget* list);
-
-// The server type code of a group ("ds1" for 0 ...), empty for none.
-QString ServerTypeOfGroup(int group);
+void ClearServerRows(TServerListView* list);
 
 struct SelectedServer {
     bool valid = false;
@@ -45,7 +65,8 @@ struct SelectedServer {
     QString ip;    // the "IP" column
     QString name;  // the "名称" column
 };
-SelectedServer SelectedServerOf(const QTreeWidget* list);
+SelectedServer SelectedServerOf(const TServerListView* list);
 
-// Every server row in display order (group 0 first, rows without a group last).
-QList<QTreeWidgetItem*> ServerRows(const QTreeWidget* list);
+// Every server row of the list in display order, as indexes of the view's model
+// (column 0): group 0 first, rows without a group last.
+QList<QModelIndex> ServerRows(const TServerListView* list);

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "app/iMain.h"
 #include "inventory/ServerListView.h"

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,6 +123,14 @@ void UseProvider(const fake::FakeProvider& provider) {
     SetApiEndpoint(provider.baseUrl());
     ApplyTlsDefaults();
     AddTrustedCaFile(provider.caFile());
+}
+
+QString CellText(const QModelIndex& row, int column) {
+    return row.siblingAtColumn(column).data().toString();
+}
+
+int CellInt(const QModelIndex& row, int column, int role) {
+    return row.siblingAtColumn(column).data(role).toInt();
 }
 
 bool WaitForNoWorkers(int timeoutMs) {

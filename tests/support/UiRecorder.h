@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class QModelIndex;
 class QWidget;
 class TMain;
 
@@ -77,6 +78,11 @@ private:
 
 // Points the program at the fake provider and trusts its certificate authority.
 void UseProvider(const fake::FakeProvider& provider);
+
+// The text a list row shows in a column (row: an index of the row, any column).
+QString CellText(const QModelIndex& row, int column);
+// A role's value in a column of a list row, as an int.
+int CellInt(const QModelIndex& row, int column, int role);
 
 // Waits until no worker thread runs (true) or timeoutMs passed.
 bool WaitForNoWorkers(int timeoutMs = 15000);

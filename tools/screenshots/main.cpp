@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "FakeProvider.h"
 #include "UiRecorder.h"
@@ -50,9 +49,9 @@ int main(int argc, char** argv) {
     bool ok = Save(&window, out + "/screenshot-list.png");
 
     // A cloud server with its details panel, the richest of the four.
-    for (QTreeWidgetItem* row : ServerRows(window.ServerList))
-        if (row->data(0, RowGroupRole).toInt() == GroupVs1) {
-            window.ServerList->setCurrentItem(row);
+    for (const QModelIndex& row : ServerRows(window.ServerList))
+        if (row.data(RowGroupRole).toInt() == GroupVs1) {
+            window.ServerList->setCurrentIndex(row);
             break;
         }
     ok &= Save(&window, out + "/screenshot-browse.png");
@@ -62,9 +61,9 @@ int main(int argc, char** argv) {
     window.sPageControl1->setCurrentWidget(window.sTabSheet1);
 
     // The reinstall dialog of a dedicated server, as the menu command opens it.
-    for (QTreeWidgetItem* row : ServerRows(window.ServerList))
-        if (row->data(0, RowGroupRole).toInt() == GroupDs1) {
-            window.ServerList->setCurrentItem(row);
+    for (const QModelIndex& row : ServerRows(window.ServerList))
+        if (row.data(RowGroupRole).toInt() == GroupDs1) {
+            window.ServerList->setCurrentIndex(row);
             break;
         }
     recorder.setDialogHandler([&](QWidget* d) {

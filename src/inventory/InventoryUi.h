@@ -1,0 +1,32 @@
+#pragma once
+
+// The controls of the main window that the inventory and the server commands
+// work on, and nothing else of the window. The window fills this in when it is
+// created and installs it; it removes it (null) when it goes away. Workers reach
+// these only through steps on the user-interface thread.
+
+class QAction;
+class QTableWidget;
+class QWidget;
+class TServerListView;
+
+// The six server commands of the list's popup menu.
+struct ServerMenu {
+    QAction* Menu_refresh = nullptr;
+    QAction* Menu_boot = nullptr;
+    QAction* Menu_reboot = nullptr;
+    QAction* Menu_halt = nullptr;
+    QAction* Menu_reos = nullptr;
+    QAction* Menu_ResetPWD = nullptr;
+};
+
+struct InventoryUi {
+    TServerListView* ServerList = nullptr;
+    QWidget* SvrDetails = nullptr;      // the details panel
+    QTableWidget* ListView1 = nullptr;  // the details list inside it
+    ServerMenu menu;
+};
+
+// User-interface thread only.
+void SetInventoryUi(const InventoryUi* ui);
+const InventoryUi* CurrentInventoryUi();

@@ -1,0 +1,50 @@
+#pragma once
+
+// Reads a refresh's answer in one pass over its text: the records of "msg" go
+// straight into rows, each with its cache text (compact JSON, members in their
+// order, number literals as the provider wrote them, "reftime" added last),
+// without building a document of the whole answer.
+
+#include <string>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+
+#include "inventory/ServerTable.h"
+
+// "mm-dd hh:nn:ss", local time, two digits each.
+QString FormatReftime(const QDateTime& when);
+
+// The "reftime" text of now, taken anew for every record (formatted once a second).
+class ReftimeClock {
+public:
+    ReftimeClock() = default;
+    // Always this time: for reading answers at a known moment.
+    explicit ReftimeClock(const QDateTime& fixed);
+    const std::string& now();
+
+private:
+    bool m_fixed = false;
+    qint64 m_second = -1;
+    std::string m_text;
+};
+
+// A "getallsvrinfo" answer.
+struct ServerListAnswer {
+    bool isObject = false;   // false: not a JSON object, so a failed request
+    bool succeeded = false;  // "success" is the number 1 and "msg" an array
+    // The records of "msg" in order, with their cache keys; an element that is
+    // not an object or lacks "servertype" or "id" is left out. Indexes built.
+    ServerTable table;
+};
+ServerListAnswer ReadServerListAnswer(QByteArrayView body, ReftimeClock& clock);
+
+// A "status" answer: one record.
+struct ServerRecordAnswer {
+    bool isObject = false;
+    bool succeeded = false;  // "success" has the plain value "1" and "msg" is an object
+    QByteArray record;       // "msg", stamped, as compact JSON text (UTF-8)
+    RowFields fields;
+};
+ServerRecordAnswer ReadServerRecordAnswer(QByteArrayView body, ReftimeClock& clock);

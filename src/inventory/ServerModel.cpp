@@ -1,0 +1,217 @@
+#include "inventory/ServerModel.h"
+
+#include <algorithm>
+
+#include <QColor>
+#include <QFont>
+
+#include "base/StatusImages.h"
+
+namespace {
+
+// internalId of an index: 0 for a top-level row, 1 + group for a server row.
+constexpr quintptr kTopLevel = 0;
+
+QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+
+QString StatusText(int image) {
+    switch (image) {
+        case StatusRunning:
+            return QStringLiteral("运行中");
+        case StatusStopped:
+            return QStringLiteral("未运行");
+        default:
+            return QStringLiteral("无状态信息");
+    }
+}
+
+QString CellText(const ServerRow& row, int column) {
+    switch (column) {
+        case ColumnId:
+            return Text(row.id());
+        case ColumnName:
+            return Text(row.name());
+        case ColumnAddress:
+            return Text(row.address());
+        case ColumnReftime:
+            return Text(row.reftime());
+        default:
+            return QString();
+    }
+}
+
+}  // namespace
+
+TServerModel::TServerModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+TServerModel::~TServerModel() { ReleaseOffUiThread(std::move(m_table)); }
+
+void TServerModel::regroup() {
+    for (auto& lines : m_groupLines) lines.clear();
+    m_bareLines.clear();
+    const int n = m_table.count();
+    for (int line = 0; line < n; ++line) {
+        const int group = m_table.row(line).group();
+        (group == GroupNone ? m_bareLines : m_groupLines[size_t(group)]).push_back(line);
+    }
+}
+
+void TServerModel::setTable(const ServerTable& table) {
+    beginResetModel();
+    ServerTable old = std::move(m_table);
+    m_table = table;
+    regroup();
+    endResetModel();
+    ReleaseOffUiThread(std::move(old));
+}
+
+void TServerModel::updateLines(const ServerTable& table, const std::vector<int>& lines) {
+    bool inPlace = table.count() == m_table.count();
+    for (int line : lines)
+        inPlace = inPlace && line >= 0 && line < m_table.count() &&
+                  table.row(line).group() == m_table.row(line).group();
+    if (!inPlace) {
+        setTable(table);
+        return;
+    }
+    ServerTable old = std::move(m_table);
+    m_table = table;
+    ReleaseOffUiThread(std::move(old));
+    for (int line : lines)
+        Q_EMIT dataChanged(indexOfLine(line, 0), indexOfLine(line, ColumnCount - 1));
+}
+
+int TServerModel::lineOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this) return -1;
+    const quintptr id = index.internalId();
+    const size_t row = size_t(index.row());
+    if (id == kTopLevel)
+        return row >= size_t(kGroupCount) && row - kGroupCount < m_bareLines.size()
+                   ? m_bareLines[row - kGroupCount]
+                   : -1;
+    const auto& lines = m_groupLines[id - 1];
+    return row < lines.size() ? lines[row] : -1;
+}
+
+QModelIndex TServerModel::indexOfLine(int line, int column) const {
+    if (line < 0 || line >= m_table.count()) return {};
+    const int group = m_table.row(line).group();
+    const auto& lines = group == GroupNone ? m_bareLines : m_groupLines[size_t(group)];
+    // Lines are in cache order within their group.
+    const auto it = std::lower_bound(lines.begin(), lines.end(), line);
+    if (it == lines.end() || *it != line) return {};
+    const int pos = int(it - lines.begin());
+    return group == GroupNone ? createIndex(kGroupCount + pos, column, kTopLevel)
+                              : createIndex(pos, column, quintptr(group + 1));
+}
+
+QModelIndex TServerModel::groupIndex(int group) const {
+    if (group < 0 || group >= kGroupCount) return {};
+    return createIndex(group, 0, kTopLevel);
+}
+
+QModelIndex TServerModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= ColumnCount) return {};
+    if (!parent.isValid()) {
+        if (size_t(row) >= kGroupCount + m_bareLines.size()) return {};
+        return createIndex(row, column, kTopLevel);
+    }
+    if (parent.internalId() != kTopLevel || parent.row() >= kGroupCount || parent.column() != 0)
+        return {};
+    if (size_t(row) >= m_groupLines[size_t(parent.row())].size()) return {};
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex TServerModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kTopLevel) return {};
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+int TServerModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return kGroupCount + int(m_bareLines.size());
+    if (parent.internalId() != kTopLevel || parent.row() >= kGroupCount || parent.column() != 0)
+        return 0;
+    return int(m_groupLines[size_t(parent.row())].size());
+}
+
+int TServerModel::columnCount(const QModelIndex&) const { return ColumnCount; }
+
+QVariant TServerModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int column = index.column();
+    if (index.internalId() == kTopLevel && index.row() < kGroupCount) {
+        const int group = index.row();
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::AccessibleTextRole:
+            case SortRole:
+                return column == 0 ? QVariant(GroupHeaderText(group)) : QVariant();
+            case Qt::FontRole: {
+                if (column != 0) return {};
+                QFont bold;
+                bold.setBold(true);  // only the weight: the rest comes from the view
+                return bold;
+            }
+            case Qt::ForegroundRole:
+                return column == 0 ? QVariant(QColor(0x1f, 0x4e, 0x9a)) : QVariant();
+            case HeaderRole:
+                return true;
+            case RowGroupRole:
+                return group;
+            case ServerTypeRole:
+                return ServerTypeOfGroup(group);
+            case CacheLineRole:
+            case StatusImageRole:
+                return -1;
+            default:
+                return {};
+        }
+    }
+
+    const int line = lineOf(index);
+    if (line < 0) return {};
+    const ServerRow& row = m_table.row(line);
+    const bool grouped = row.group() != GroupNone;
+    switch (role) {
+        case Qt::DisplayRole:
+            return grouped ? QVariant(CellText(row, column)) : QVariant();
+        case Qt::AccessibleTextRole:
+            if (!grouped) return QString();
+            return column == ColumnStatus ? StatusText(row.image()) : CellText(row, column);
+        case Qt::DecorationRole:
+            return grouped && column == ColumnStatus ? QVariant(StatusIcon(row.image()))
+                                                     : QVariant();
+        case SortRole:
+            return column == ColumnStatus ? QVariant(row.image()) : QVariant(CellText(row, column));
+        case HeaderRole:
+            return false;
+        case RowGroupRole:
+            return row.group();
+        case StatusImageRole:
+            return row.image();
+        case CacheKeyRole:
+            return Text(row.key());
+        case ServerTypeRole:
+            return ServerTypeOfGroup(row.group());
+        case ServerIdRole:
+            return Text(row.id());
+        case CacheLineRole:
+            return line;
+        default:
+            return {};
+    }
+}
+
+QVariant TServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    static const char* const kCaptions[ColumnCount] = {"编号", "名称", "IP", "更新", "状态"};
+    if (section < 0 || section >= ColumnCount) return {};
+    return QString::fromUtf8(kCaptions[section]);
+}
+
+Qt::ItemFlags TServerModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // Headers are not servers: they cannot be selected.
+    if (index.internalId() == kTopLevel && index.row() < kGroupCount) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

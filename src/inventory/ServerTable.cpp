@@ -1,0 +1,172 @@
+#include "inventory/ServerTable.h"
+
+#include <cstring>
+
+#include <QThreadPool>
+
+namespace {
+
+bool IsAscii(QByteArrayView text) {
+    for (char c : text)
+        if (uchar(c) >= 0x80) return false;
+    return true;
+}
+
+constexpr quint32 kFnvBasis = 2166136261u;
+constexpr quint32 kFnvPrime = 16777619u;
+
+quint32 Fnv(QByteArrayView text, bool lowerAscii) {
+    quint32 h = kFnvBasis;
+    for (char c : text) {
+        uchar b = uchar(c);
+        if (lowerAscii && b >= 'A' && b <= 'Z') b = uchar(b - 'A' + 'a');
+        h = (h ^ b) * kFnvPrime;
+    }
+    return h;
+}
+
+}  // namespace
+
+ServerRow::ServerRow(QByteArrayView record, QByteArrayView key, const RowFields& f) {
+    const QByteArrayView parts[kParts] = {
+        record,
+        key,
+        QByteArrayView(f.plainId.data(), qsizetype(f.plainId.size())),
+        QByteArrayView(f.id.data(), qsizetype(f.id.size())),
+        QByteArrayView(f.name.data(), qsizetype(f.name.size())),
+        QByteArrayView(f.address.data(), qsizetype(f.address.size())),
+        QByteArrayView(f.reftime.data(), qsizetype(f.reftime.size())),
+    };
+    qsizetype total = 0;
+    for (const QByteArrayView& p : parts) total += p.size();
+    m_blob = QByteArray(total, Qt::Uninitialized);
+    char* out = m_blob.data();
+    quint32 end = 0;
+    for (int i = 0; i < kParts; ++i) {
+        if (!parts[i].isEmpty()) std::memcpy(out + end, parts[i].data(), size_t(parts[i].size()));
+        end += quint32(parts[i].size());
+        m_ends[i] = end;
+    }
+    m_group = qint8(f.group);
+    m_image = qint8(f.image);
+}
+
+quint32 LineIndex::hashOf(QByteArrayView text) const {
+    if (m_match == Match::Exact) return Fnv(text, false);
+    if (IsAscii(text)) return Fnv(text, true);
+    // Letter case beyond ASCII: hash the case-folded text, so that every spelling
+    // that compares equal ignoring case lands in the same place.
+    return Fnv(QString::fromUtf8(text).toCaseFolded().toUtf8(), true);
+}
+
+bool LineIndex::same(QByteArrayView a, QByteArrayView b) const {
+    if (m_match == Match::Exact) return a == b;
+    if (IsAscii(a) && IsAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+QByteArrayView LineIndex::textOf(const ServerRow& row) const {
+    return m_match == Match::Exact ? row.plainId() : row.key();
+}
+
+void LineIndex::grow() {
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    const size_t mask = m_slots.size() - 1;
+    for (const Slot& s : old) {
+        if (s.line < 0) continue;
+        size_t at = s.hash & mask;
+        while (m_slots[at].line >= 0) at = (at + 1) & mask;
+        m_slots[at] = s;
+    }
+}
+
+void LineIndex::add(QByteArrayView text, int line, const ServerTable& rows) {
+    if (size_t(m_used + 1) * 2 > m_slots.size()) grow();
+    const quint32 h = hashOf(text);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = h & mask;
+    for (; m_slots[at].line >= 0; at = (at + 1) & mask) {
+        const Slot& s = m_slots[at];
+        if (s.hash == h && same(textOf(rows.row(s.line)), text)) return;  // the first line wins
+    }
+    m_slots[at] = Slot{h, line};
+    ++m_used;
+}
+
+int LineIndex::find(QByteArrayView text, const ServerTable& rows) const {
+    if (m_slots.empty()) return -1;
+    const quint32 h = hashOf(text);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = h & mask; m_slots[at].line >= 0; at = (at + 1) & mask) {
+        const Slot& s = m_slots[at];
+        if (s.hash == h && same(textOf(rows.row(s.line)), text)) return s.line;
+    }
+    return -1;
+}
+
+ServerTable::Chunk& ServerTable::writableChunk(size_t chunk) {
+    std::shared_ptr<Chunk>& c = m_chunks[chunk];
+    if (c.use_count() > 1) {
+        auto copy = std::make_shared<Chunk>();
+        copy->reserve(kChunkSize);
+        copy->insert(copy->end(), c->begin(), c->end());
+        c = std::move(copy);
+    }
+    return *c;
+}
+
+void ServerTable::append(ServerRow row) {
+    const int line = m_count;
+    if ((size_t(line) & kChunkMask) == 0) {
+        m_chunks.push_back(std::make_shared<Chunk>());
+        m_chunks.back()->reserve(kChunkSize);
+    }
+    writableChunk(m_chunks.size() - 1).push_back(std::move(row));
+    ++m_count;
+    for (auto* index : {&m_byKey, &m_byId}) {
+        if (!*index) continue;
+        if (index->use_count() > 1) *index = std::make_shared<LineIndex>(**index);
+        const ServerRow& added = this->row(line);
+        const bool byKey = index == &m_byKey;
+        (*index)->add(byKey ? added.key() : added.plainId(), line, *this);
+    }
+}
+
+void ServerTable::replace(int line, ServerRow row) {
+    // The key stays; an id that changes makes the id index stale.
+    if (m_byId && row.plainId() != this->row(line).plainId()) m_byId.reset();
+    writableChunk(size_t(line) >> kChunkBits)[size_t(line) & kChunkMask] = std::move(row);
+}
+
+void ServerTable::buildIndexes() const {
+    if (!m_byKey) {
+        auto index = std::make_shared<LineIndex>(LineIndex::Match::IgnoreCase);
+        for (int i = 0; i < m_count; ++i) index->add(row(i).key(), i, *this);
+        m_byKey = std::move(index);
+    }
+    if (!m_byId) {
+        auto index = std::make_shared<LineIndex>(LineIndex::Match::Exact);
+        for (int i = 0; i < m_count; ++i) index->add(row(i).plainId(), i, *this);
+        m_byId = std::move(index);
+    }
+}
+
+int ServerTable::lineOfKey(const QString& key) const {
+    buildIndexes();
+    return m_byKey->find(key.toUtf8(), *this);
+}
+
+int ServerTable::lineOfPlainId(const QString& id) const {
+    buildIndexes();
+    return m_byId->find(id.toUtf8(), *this);
+}
+
+void ReleaseOffUiThread(ServerTable&& table) {
+    if (table.isEmpty()) return;
+    // The task empties the table itself, so the rows are freed on the pool thread
+    // whichever thread lets go of the holder last.
+    auto holder = std::make_shared<ServerTable>(std::move(table));
+    QThreadPool::globalInstance()->start([holder] { *holder = ServerTable(); });
+}
