@@ -27,7 +27,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(AppTitle());
+    // No application display name: the window system would append it to every
+    // caption (" — Quorvane"), and each window and box has its own exact one.
     QString error;
     if (!ApplyAppOptions(options, &error)) {
         qCritical("%s", qPrintable(error));
@@ -39,7 +40,9 @@ int main(int argc, char* argv[]) {
     {
         TMain window;  // loads the account and, when one is missing, asks for it
         TOSForm dialog(&window);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Where the user left it last time, else in the middle of the screen.
+        QScreen* screen = window.layoutRestored() ? nullptr : QGuiApplication::primaryScreen();
+        if (screen) {
             QRect frame = window.frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             window.move(frame.topLeft());

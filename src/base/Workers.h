@@ -19,6 +19,9 @@ AppLifetime& Lifetime();
 bool ShuttingDown();
 // Marks the program as closing and aborts every request in flight.
 void BeginShutdown();
+// Tests that close a window more than once per run: the program counts as open
+// again. Never called by the program itself.
+void ReopenAfterShutdownForTests();
 // Processes events until no worker runs or timeoutMs passed; true when all ended.
 bool WaitForWorkers(int timeoutMs);
 int RunningWorkers();
@@ -30,4 +33,15 @@ class ApiWorker : public QThread {
 public:
     ApiWorker();
     ~ApiWorker() override;
+
+    // Shows the worker as running (a token of Work()) until it reports or ends.
+    // Called on the user-interface thread before start().
+    void trackAs(int workToken);
+
+protected:
+    // From run(): the outcome is about to be shown, so the work no longer shows as running.
+    void endTrackedWork();
+
+private:
+    int m_workToken = 0;
 };
