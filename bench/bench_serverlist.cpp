@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "UiRecorder.h"
@@ -216,7 +217,9 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     for (int round = 0; round < 3; ++round) {
         const auto run = RefreshAll(window, clock, paints, beat, servers);
         if (!run) return 3;
-        Idle(100);  // the old rows are freed on a pool thread
+        // The old rows are freed on a pool thread: count what is left once it is done.
+        QThreadPool::globalInstance()->waitForDone();
+        Idle(20);
         rssAfter.push_back(StatusKiB("VmRSS:"));
         stallAll.add(double(run->stall));
     }

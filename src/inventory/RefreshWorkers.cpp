@@ -21,6 +21,7 @@ void ThreadGetAllServerInfo::run() {
     // The answer is read here, off the user-interface thread, straight into rows.
     ServerListAnswer answer;
     ReftimeClock clock;
+    int records = 0;
     CallApiReading(UrlGetAllServerInfo(), [&](const QByteArray& body) {
         answer = ReadServerListAnswer(body, clock);
         return answer.isObject;
@@ -30,10 +31,13 @@ void ThreadGetAllServerInfo::run() {
     } else {
         // The cache takes this answer whole in one step, so refreshes that overlap
         // leave each server once: the last answer wins.
+        records = answer.table.count();
         RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
     }
     RunOnUiThread([] { RebuildServerList(); });
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));
+    // The answer's text and the download's buffers are gone by now.
+    if (records >= kLargeServerTable) ReturnFreedMemory();
 }
 
 void ThreadGetOneServerInfo::run() {

@@ -1,6 +1,9 @@
 #include "inventory/ServerTable.h"
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QThreadPool>
 
@@ -163,10 +166,20 @@ int ServerTable::lineOfPlainId(const QString& id) const {
     return m_byId->find(id.toUtf8(), *this);
 }
 
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void ReleaseOffUiThread(ServerTable&& table) {
     if (table.isEmpty()) return;
     // The task empties the table itself, so the rows are freed on the pool thread
     // whichever thread lets go of the holder last.
+    const bool large = table.count() >= kLargeServerTable;
     auto holder = std::make_shared<ServerTable>(std::move(table));
-    QThreadPool::globalInstance()->start([holder] { *holder = ServerTable(); });
+    QThreadPool::globalInstance()->start([holder, large] {
+        *holder = ServerTable();
+        if (large) ReturnFreedMemory();
+    });
 }

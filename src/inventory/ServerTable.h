@@ -108,6 +108,13 @@ private:
     mutable std::shared_ptr<LineIndex> m_byId;
 };
 
+// From this many rows on, a table is large enough that the memory freed after it
+// is worth giving back to the system.
+constexpr int kLargeServerTable = 5000;
+// The allocator keeps freed pages for reuse; after a large account's answer and
+// rows they are better given back, or the program stays at its peak size.
+void ReturnFreedMemory();
+
 // Lets go of a table on a pool thread: freeing the rows of a large account takes
 // long enough to be felt on the user-interface thread.
 void ReleaseOffUiThread(ServerTable&& table);
