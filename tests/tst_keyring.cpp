@@ -113,6 +113,7 @@ class TestKeyring : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void storeReadAtStartAndTurnOff();
+    void passwordInTheFileWins();
     void lockedKeyringAsksAndLosesNothing();
     void stuckKeyringDoesNotHangStart();
     void goneKeyringIsExplained();
@@ -175,6 +176,30 @@ void TestKeyring::storeReadAtStartAndTurnOff() {
     QCOMPARE(startBoxes, QStringList{});
     QCOMPARE(started->Edt_Pwd->text(), password);
     QVERIFY(!started->Chk_PwdKeyring->isChecked());
+}
+
+void TestKeyring::passwordInTheFileWins() {
+    // An older version saved a new password into the file and kept the line it
+    // did not know: the file's password is the newer one.
+    testsupport::TempSettings settings;
+    QStringList startBoxes;
+    Save(*Start(&startBoxes), "frank", "older-in-keyring", true);
+    QFile f(settings.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(File("frank", "newer-in-file", "keyring"));
+    f.close();
+    const auto started = Start(&startBoxes);
+    QCOMPARE(startBoxes, QStringList{});
+    QCOMPARE(ApiPassword.get(), QString("newer-in-file"));
+    QVERIFY(started->Chk_PwdKeyring->isChecked());
+
+    // The next save puts the newer password into the keyring and out of the file.
+    testsupport::UiRecorder recorder(started.get());
+    started->sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("frank", &found), QString("newer-in-file"));
+    QCOMPARE(ReadAll(settings.path()), File("frank", "", "keyring"));
 }
 
 void TestKeyring::lockedKeyringAsksAndLosesNothing() {
