@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
           nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev
           xvfb xauth fonts-noto-cjk
           # the keyring tests run a private Secret Service

@@ -46,6 +46,12 @@ void TestOptions::rejectsBadValues_data() {
                                 << "";
     QTest::newRow("with a query") << "https://127.0.0.1/api_v2.php?usr=x"
                                   << "";
+    QTest::newRow("with a fragment") << "https://127.0.0.1/api_v2.php#x"
+                                     << "";
+    QTest::newRow("with an empty fragment") << "https://127.0.0.1/api_v2.php#"
+                                            << "";
+    QTest::newRow("with an empty query") << "https://127.0.0.1/api_v2.php?"
+                                         << "";
     QTest::newRow("no host") << "https:///api_v2.php"
                              << "";
     QTest::newRow("not a URL") << "::"

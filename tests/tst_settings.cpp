@@ -53,6 +53,7 @@ private Q_SLOTS:
     void fileIsOwnerOnly();
     void unwritablePlaceKeepsFileAndReportsIt();
     void saveButtonPostsNoticeAndUsesNewValues();
+    void longValuesSurviveTheEdits();
     void pageShowsPlaceAndKeyringState();
     void locationRule_data();
     void locationRule();
@@ -196,6 +197,23 @@ void TestSettings::saveButtonPostsNoticeAndUsesNewValues() {
     const StoredAccount back = LoadAccount(settings.path());
     QCOMPARE(back.user, QString(" 新 用户 "));
     QCOMPARE(back.password, QString());
+}
+
+void TestSettings::longValuesSurviveTheEdits() {
+    // Past the edits' default limit of 32,767 characters: loaded whole, saved whole.
+    const QString user = QString(40000, u'u') + "末";
+    const QString password = QString(70000, u'p') + "尾";
+    testsupport::TempSettings settings(user, password);
+    TMain window;
+    testsupport::UiRecorder recorder(&window);
+    QCOMPARE(window.Edt_Usr->text(), user);
+    QCOMPARE(window.Edt_Pwd->text(), password);
+    QCOMPARE(ApiPassword.get(), password);
+    window.sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    const StoredAccount back = LoadAccount(settings.path());
+    QCOMPARE(back.user, user);
+    QCOMPARE(back.password, password);
 }
 
 void TestSettings::pageShowsPlaceAndKeyringState() {

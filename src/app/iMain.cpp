@@ -1,5 +1,7 @@
 #include "app/iMain.h"
 
+#include <limits>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -157,6 +159,11 @@ void TMain::buildSettingsPage() {
     Edt_Pwd = Named(new QLineEdit(sGroupBox2), "Edt_Pwd");
     Edt_Pwd->setGeometry(88, 85, 201, 23);
     Edt_Pwd->setEchoMode(QLineEdit::Password);
+    // The account holds the text as typed, of any length: the edits' default
+    // limit of 32,767 characters would cut a longer stored value and the next
+    // save would store the cut one.
+    Edt_Usr->setMaxLength(std::numeric_limits<int>::max());
+    Edt_Pwd->setMaxLength(std::numeric_limits<int>::max());
     Edt_Pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     sButton2 = Named(new QPushButton(QStringLiteral("保存"), sGroupBox2), "sButton2");
     sButton2->setGeometry(240, 128, 75, 25);

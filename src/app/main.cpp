@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(AppTitle());
+    // No application display name: the window system would append it to every
+    // caption (" — Quorvane"), and each window and box has its own exact one.
     ApplyAppLook(app);
 
     int rc = 0;

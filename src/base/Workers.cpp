@@ -22,6 +22,8 @@ void BeginShutdown() {
     Q_EMIT Lifetime().shuttingDown();
 }
 
+void ReopenAfterShutdownForTests() { g_shuttingDown = false; }
+
 int RunningWorkers() { return g_running.load(); }
 
 bool WaitForWorkers(int timeoutMs) {
