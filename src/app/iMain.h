@@ -85,6 +85,11 @@ public:
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
 
+    // Above the list: the filter and how many servers it shows.
+    QLineEdit* Edt_Filter = nullptr;
+    QLabel* sLabelCount = nullptr;
+    // Ctrl+F: to the filter.
+    QAction* Key_Filter = nullptr;
     // The menu key and Shift+F10 on the list: the popup at the selected row.
     QAction* Key_PopupMenu = nullptr;
     // Busy indicator in the status bar while a refresh-all runs.
@@ -140,6 +145,10 @@ private:
     void buildCopyEntries();
     void buildShortcuts();
     void updateCopyEntries();
+    void updateServerCount();
+    void updateEmptyText();
+    void sortByHeader(int column);
+    void applySort(int column, bool descending);
     void copyFromDetails(int row);
     void restoreLayout();
     void buildSettingsPage();
