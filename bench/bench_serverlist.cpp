@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include "UiRecorder.h"
@@ -113,16 +116,60 @@ void Idle(int ms) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// The floor: the same download path as the program's, on a thread of its own as
+// the program's is, plus a document of the body. Its document is freed after the
+// clock stops, on that thread, so its garbage stays out of the user-interface
+// thread's way.
 double FloorMs(const QString& url) {
-    Json parsed;
+    double ms = -1;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        Json parsed;
+        QElapsedTimer clock;
+        clock.start();
+        CallApiReading(url, [&](const QByteArray& body) {
+            parsed = Json::parse(body.constBegin(), body.constEnd());
+            return parsed.is_object();
+        });
+        ms = clock.nsecsElapsed() / 1e6;
+    }));
+    thread->start();
+    while (!thread->wait(5)) QCoreApplication::processEvents();
+    return ms;
+}
+
+// Refresh-all through the menu action until the list is built and painted.
+struct RefreshAllRun {
+    double ms = 0;
+    qint64 stall = 0;
+};
+std::optional<RefreshAllRun> RefreshAll(TMain& window, PaintWatch& paints, Heartbeat& beat,
+                                        int servers) {
+    bool notified = false;
+    int paintsAtNotice = 0;
+    auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
+        if (text == QStringLiteral("全部服务器信息刷新完成")) {
+            notified = true;
+            paintsAtNotice = paints.paints;
+        }
+    });
+    RefreshAllRun run;
+    beat.start();
     QElapsedTimer clock;
     clock.start();
-    CallApiReading(url, [&](const QByteArray& body) {
-        parsed = Json::parse(body.constBegin(), body.constEnd());
-        return parsed.is_object();
-    });
-    const double ms = clock.nsecsElapsed() / 1e6;
-    return ms;  // the document is freed after the clock stops
+    window.Act_RefAllServerInfo->trigger();
+    // Built: the worker has reported; painted: the viewport has drawn it since.
+    const bool done = WaitFor([&] { return notified && paints.paints > paintsAtNotice; });
+    run.ms = clock.nsecsElapsed() / 1e6;
+    run.stall = beat.stop();
+    QObject::disconnect(c);
+    testsupport::WaitForNoWorkers();
+    if (!done || ServerCache.count() != servers ||
+        ServerRows(window.ServerList).size() != servers) {
+        std::printf("  refresh-all failed: %d lines, %d rows\n", ServerCache.count(),
+                    int(ServerRows(window.ServerList).size()));
+        return std::nullopt;
+    }
+    return run;
 }
 
 int RunSize(const QString& providerPath, int servers, int rounds) {
@@ -155,44 +202,33 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     ResetPeak();
     std::printf("\n== %d servers (idle: VmRSS %lld KiB)\n", servers, idleRss);
 
-    Stats floorAll, refreshAll, ratioAll, stallAll;
+    // Memory first, before any floor has run in this process: idle, then after
+    // each of three refresh-alls.
     std::vector<qint64> rssAfter;
-    qint64 peakAfterThree = 0;
+    Stats stallAll;
+    for (int round = 0; round < 3; ++round) {
+        const auto run = RefreshAll(window, paints, beat, servers);
+        if (!run) return 3;
+        Idle(100);  // the old rows are freed on a pool thread
+        rssAfter.push_back(StatusKiB("VmRSS:"));
+        stallAll.add(double(run->stall));
+    }
+    const qint64 peakAfterThree = StatusKiB("VmHWM:");
+
+    // Then refresh-all beside its floor, round by round.
+    Stats floorAll, refreshAll, ratioAll;
     const QString allUrl = UrlGetAllServerInfo();
     for (int round = 0; round < rounds; ++round) {
         const double floorMs = FloorMs(allUrl);
-
-        recorder.clear();
-        bool notified = false;
-        int paintsAtNotice = 0;
-        auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
-            if (text == QStringLiteral("全部服务器信息刷新完成")) {
-                notified = true;
-                paintsAtNotice = paints.paints;
-            }
-        });
-        beat.start();
-        QElapsedTimer clock;
-        clock.start();
-        window.Act_RefAllServerInfo->trigger();
-        // Built: the worker has reported; painted: the viewport has drawn it since.
-        if (!WaitFor([&] { return notified && paints.paints > paintsAtNotice; })) return 3;
-        const double ms = clock.nsecsElapsed() / 1e6;
-        const qint64 stall = beat.stop();
-        QObject::disconnect(c);
-        testsupport::WaitForNoWorkers();
-        if (ServerCache.count() != servers || ServerRows(list).size() != servers) return 4;
-        Idle(50);  // let the old rows be freed
-        rssAfter.push_back(StatusKiB("VmRSS:"));
-        if (round == 2) peakAfterThree = StatusKiB("VmHWM:");
+        const auto run = RefreshAll(window, paints, beat, servers);
+        if (!run || floorMs <= 0) return 4;
         floorAll.add(floorMs);
-        refreshAll.add(ms);
-        ratioAll.add(ms / floorMs);
-        stallAll.add(double(stall));
+        refreshAll.add(run->ms);
+        ratioAll.add(run->ms / floorMs);
+        stallAll.add(double(run->stall));
         std::printf(
-            "  refresh-all %d: floor %7.1f ms | program %7.1f ms | ratio %.2f | stall %lld ms"
-            " | VmRSS %lld KiB\n",
-            round + 1, floorMs, ms, ms / floorMs, stall, rssAfter.back());
+            "  refresh-all %d: floor %7.1f ms | program %7.1f ms | ratio %.2f | stall %lld ms\n",
+            round + 1, floorMs, run->ms, run->ms / floorMs, run->stall);
         std::fflush(stdout);
     }
 
@@ -203,6 +239,7 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     Stats floorOne, refreshOne, ratioOne, stallOne;
     for (int round = 0; round < rounds; ++round) {
         const double floorMs = FloorMs(UrlStatus(lastId));
+        if (floorMs <= 0) return 5;
         bool updated = false;
         auto c1 = QObject::connect(list->serverModel(), &QAbstractItemModel::dataChanged,
                                    [&] { updated = true; });
@@ -212,7 +249,7 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
         QElapsedTimer clock;
         clock.start();
         StartRefreshOne(lastId);
-        if (!WaitFor([&] { return updated; })) return 5;
+        if (!WaitFor([&] { return updated; })) return 6;
         const double ms = clock.nsecsElapsed() / 1e6;
         testsupport::WaitForNoWorkers();
         Idle(20);
@@ -251,9 +288,9 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     const double growth =
         rssAfter.size() >= 3 ? 100.0 * (rssAfter[2] - rssAfter[0]) / rssAfter[0] : 0;
     std::printf("-- %d servers, %d rounds: median [min-max]\n", servers, rounds);
-    std::printf("  refresh-all: floor %s ms | program %s ms | ratio %s | stall %s ms\n",
+    std::printf("  refresh-all: floor %s ms | program %s ms | ratio %s | stall (all %d) %s ms\n",
                 qPrintable(floorAll.text()), qPrintable(refreshAll.text()),
-                qPrintable(ratioAll.text(2)), qPrintable(stallAll.text(0)));
+                qPrintable(ratioAll.text(2)), int(stallAll.v.size()), qPrintable(stallAll.text(0)));
     std::printf("  refresh-one: floor %s ms | program %s ms | ratio %s | stall %s ms\n",
                 qPrintable(floorOne.text()), qPrintable(refreshOne.text()),
                 qPrintable(ratioOne.text(2)), qPrintable(stallOne.text(0)));
@@ -286,6 +323,9 @@ int main(int argc, char** argv) {
     }
     if (sizes.isEmpty()) sizes = {10000, 100000};
     for (int n : sizes)
-        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds)) return rc;
+        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds)) {
+            std::printf("failed at %d servers: %d\n", n, rc);
+            return rc;
+        }
     return 0;
 }

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs what Quorvane needs on Debian 12 (once), then configures and builds it.
 # Usage: scripts/setup.sh [build-dir [target...]]   (default: build, every target)
+#        scripts/setup.sh --packages-only              (install, build nothing)
 # Extra packages for a caller (e.g. the package check): QUORVANE_EXTRA_PACKAGES="a b".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
           nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev
           xvfb xauth fonts-noto-cjk
           # the keyring tests run a private Secret Service
-          dbus-daemon dbus-bin gnome-keyring)
+          dbus-daemon dbus-bin gnome-keyring libsecret-tools)
 read -r -a extra <<<"${QUORVANE_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 
@@ -26,6 +27,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[ "${1:-}" = "--packages-only" ] && exit 0
 build="${1:-build}"
 shift || true
 targets=()

@@ -35,6 +35,15 @@ private Q_SLOTS:
     void untrustedCertificateFails();
     void silentProviderTimesOut();
     void unreachablePort();
+    void droppedConnectionIsNotResent_data();
+    void droppedConnectionIsNotResent();
+    void redirectsAreNotFollowed_data();
+    void redirectsAreNotFollowed();
+    void tricklingProviderMeetsTheDeadline();
+    void oversizedAnswersAreRefused_data();
+    void oversizedAnswersAreRefused();
+    void failureReasons_data();
+    void failureReasons();
 
 private:
     void expectFailure(const Json& envelope);
@@ -43,6 +52,7 @@ private:
     testsupport::TempSettings* m_settings = nullptr;
     TMain* m_window = nullptr;
     testsupport::UiRecorder* m_recorder = nullptr;
+    const qint64 m_maxBody = ApiMaxBodyBytes;
 };
 
 void TestCallApi::initTestCase() {
@@ -66,6 +76,8 @@ void TestCallApi::init() {
     ApiUser.set("demo");
     ApiPassword.set("demo");
     ApiTransferTimeoutMs = 30000;
+    ApiRequestDeadlineMs = 60000;
+    ApiMaxBodyBytes = m_maxBody;
     m_recorder->clear();
 }
 
@@ -163,6 +175,10 @@ void TestCallApi::untrustedCertificateFails() {
     const Json envelope = CallApi(UrlGetAllServerInfo());
     ApiBaseUrl = saved;
     expectFailure(envelope);
+    // The subject names the provider's certificate, so the user can tell whose it is.
+    QVERIFY2(LastApiFailure().startsWith("服务商的证书不受信任（证书主体："),
+             qPrintable(LastApiFailure()));
+    QVERIFY(!LastApiFailure().contains("demo"));
 }
 
 void TestCallApi::silentProviderTimesOut() {
@@ -186,6 +202,137 @@ void TestCallApi::unreachablePort() {
     const Json envelope = CallApi(UrlGetAllServerInfo());
     ApiBaseUrl = saved;
     expectFailure(envelope);
+    QCOMPARE(LastApiFailure(), QString("无法连接服务商：连接被拒绝"));
+}
+
+void TestCallApi::droppedConnectionIsNotResent_data() {
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("getallsvrinfo") << "getallsvrinfo" << UrlGetAllServerInfo();
+    QTest::newRow("status") << "status" << UrlStatus("S1");
+    QTest::newRow("listos") << "listos" << UrlListOs("S1");
+    for (const char* act : {"boot", "halt", "reboot", "resetpwd"})
+        QTest::newRow(act) << act << UrlCommand(act, "42");
+    QTest::newRow("reinstallos") << "reinstallos" << UrlReinstall("42", "x");
+}
+
+void TestCallApi::droppedConnectionIsNotResent() {
+    QFETCH(QString, act);
+    QFETCH(QString, url);
+    for (Fault fault : {Fault::Refuse, Fault::DropMidBody}) {
+        m_provider.clearRequests();
+        m_recorder->clear();
+        m_provider.setFaultFor(act, fault);
+        expectFailure(CallApi(url));
+        // A resend would come at once; give it time to show.
+        QTest::qWait(150);
+        QCOMPARE(m_provider.requestCount(), 1);
+        QCOMPARE(LastApiFailure(), QString("服务商在答完之前断开了连接"));
+    }
+}
+
+void TestCallApi::redirectsAreNotFollowed_data() {
+    QTest::addColumn<int>("status");
+    for (int status : {301, 302, 303, 307, 308})
+        QTest::newRow(qPrintable(QString::number(status))) << status;
+}
+
+void TestCallApi::redirectsAreNotFollowed() {
+    QFETCH(int, status);
+    m_provider.setStatusFor("getallsvrinfo", status);
+    expectFailure(CallApi(UrlGetAllServerInfo()));
+    QTest::qWait(100);
+    // Followed, the redirect would have been a second request, answered with success.
+    QCOMPARE(m_provider.requestCount(), 1);
+    QVERIFY2(LastApiFailure().contains(QString::number(status)), qPrintable(LastApiFailure()));
+}
+
+void TestCallApi::tricklingProviderMeetsTheDeadline() {
+    // A byte every 20 ms never trips the silence time-out; the deadline ends it.
+    ApiRequestDeadlineMs = 600;
+    m_provider.setFault(Fault::Trickle);
+    m_provider.setTrickleMs(20);
+    QElapsedTimer clock;
+    clock.start();
+    const Json envelope = CallApi(UrlGetAllServerInfo());
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(clock.elapsed() >= 500);
+    expectFailure(envelope);
+    QCOMPARE(LastApiFailure(), QString("服务商在 0.6 秒内没有答完"));
+    QCOMPARE(m_provider.requestCount(), 1);
+}
+
+void TestCallApi::oversizedAnswersAreRefused_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("at the cap") << qint64(256 * 1024) << true;
+    QTest::newRow("one byte over") << qint64(256 * 1024 + 1) << false;
+    QTest::newRow("far over") << qint64(64 * 1024 * 1024) << false;
+}
+
+void TestCallApi::oversizedAnswersAreRefused() {
+    QFETCH(qint64, bytes);
+    QFETCH(bool, ok);
+    ApiMaxBodyBytes = 256 * 1024;
+    // A valid envelope padded with blanks to the size asked for.
+    m_provider.setStreamedBodyFor("getallsvrinfo", R"({"success":1,"msg":[])", " ", bytes, "}");
+    QElapsedTimer clock;
+    clock.start();
+    const Json envelope = CallApi(UrlGetAllServerInfo());
+    if (ok) {
+        QCOMPARE(JsonText(envelope), QString(R"({"success":1,"msg":[]})"));
+        QVERIFY(LastApiFailure().isEmpty());
+        return;
+    }
+    expectFailure(envelope);
+    QCOMPARE(LastApiFailure(), QString("服务商的应答过大（超过 1 MB）"));
+    // Refused from its announced length, not after reading it all.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestCallApi::failureReasons_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    const QByteArray none;
+    QTest::newRow("no answer") << int(Fault::Hang) << 0 << none << "服务商在 0.3 秒内没有应答";
+    QTest::newRow("HTTP 500") << int(Fault::HttpError) << 0 << none << "服务商返回 HTTP 状态 500";
+    QTest::newRow("HTTP 404") << int(Fault::None) << 404 << none << "服务商返回 HTTP 状态 404";
+    QTest::newRow("not JSON") << int(Fault::Garbage) << 0 << none << "服务商的应答不是 JSON";
+    QTest::newRow("not an object")
+        << int(Fault::None) << 0 << QByteArray("[1]") << "服务商的应答不是 JSON 对象";
+    QTest::newRow("empty") << int(Fault::None) << 0 << QByteArray("") << "服务商的应答是空的";
+    QTest::newRow("too deep") << int(Fault::None) << 0 << QByteArray(100000, '[')
+                              << "服务商的应答嵌套过深，无法读取";
+    QTest::newRow("the provider says no")
+        << int(Fault::None) << 0 << QByteArray(R"({"success":0,"msg":"x"})") << "";
+}
+
+void TestCallApi::failureReasons() {
+    QFETCH(int, fault);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    ApiTransferTimeoutMs = 300;
+    ApiPassword.set("s3cret-pw");
+    m_provider.setAccount("demo", "s3cret-pw");
+    if (fault != int(Fault::None))
+        m_provider.setFault(Fault(fault));
+    else if (status)
+        m_provider.setStatusFor("getallsvrinfo", status);
+    else
+        m_provider.setBodyFor("getallsvrinfo", body);
+    CallApi(UrlGetAllServerInfo());
+    QCOMPARE(LastApiFailure(), reason);
+    QCOMPARE(RequestFailureDetails(),
+             reason.isEmpty() ? QString("服务商答复：操作未成功") : reason);
+    // Each thread keeps its own reason.
+    QString other = "unset";
+    std::unique_ptr<QThread> thread(QThread::create([&] { other = LastApiFailure(); }));
+    thread->start();
+    thread->wait();
+    QCOMPARE(other, QString());
 }
 
 QTEST_MAIN(TestCallApi)

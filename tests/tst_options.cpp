@@ -30,6 +30,13 @@ void TestOptions::parsesTheOptions() {
 
     QVERIFY(!ParseAppOptions({"quorvane", "--no-such-option"}, &options, &exitCode));
     QCOMPARE(exitCode, 2);
+
+    // The options are read before the window system starts, so Qt's own options
+    // must pass here untouched for the application object to take them.
+    QVERIFY(ParseAppOptions(
+        {"quorvane", "-platform", "offscreen", "-style", "fusion", "-reverse", "--config", "y.ini"},
+        &options, &exitCode));
+    QCOMPARE(options.configFile, QString("y.ini"));
 }
 
 void TestOptions::rejectsBadValues_data() {
@@ -39,6 +46,12 @@ void TestOptions::rejectsBadValues_data() {
                                 << "";
     QTest::newRow("with a query") << "https://127.0.0.1/api_v2.php?usr=x"
                                   << "";
+    QTest::newRow("with a fragment") << "https://127.0.0.1/api_v2.php#x"
+                                     << "";
+    QTest::newRow("with an empty fragment") << "https://127.0.0.1/api_v2.php#"
+                                            << "";
+    QTest::newRow("with an empty query") << "https://127.0.0.1/api_v2.php?"
+                                         << "";
     QTest::newRow("no host") << "https:///api_v2.php"
                              << "";
     QTest::newRow("not a URL") << "::"

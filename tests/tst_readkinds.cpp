@@ -89,6 +89,17 @@ void TestReadKinds::typedLookups_data() {
     QTest::newRow("numeric string") << "\"12\"" << true << "12" << true << 12.0 << true << 12;
     QTest::newRow("decimal string") << "\"2.5\"" << true << "2.5" << true << 2.5 << false << 0;
     QTest::newRow("word") << "\"abc\"" << true << "abc" << false << 0.0 << false << 0;
+    // Number text is a plain decimal: a general number reader takes far more.
+    QTest::newRow("negative decimal string")
+        << "\"-2.5\"" << true << "-2.5" << true << -2.5 << false << 0;
+    QTest::newRow("point first") << "\".5\"" << true << ".5" << true << 0.5 << false << 0;
+    QTest::newRow("thousands separator")
+        << "\"1,024\"" << true << "1,024" << false << 0.0 << false << 0;
+    QTest::newRow("inf") << "\"inf\"" << true << "inf" << false << 0.0 << false << 0;
+    QTest::newRow("nan") << "\"nan\"" << true << "nan" << false << 0.0 << false << 0;
+    QTest::newRow("exponent") << "\"1e3\"" << true << "1e3" << false << 0.0 << false << 0;
+    QTest::newRow("decimal comma") << "\"2,5\"" << true << "2,5" << false << 0.0 << false << 0;
+    QTest::newRow("lone point") << "\".\"" << true << "." << false << 0.0 << false << 0;
     QTest::newRow("true") << "true" << true << "true" << true << 1.0 << true << 1;
     QTest::newRow("false") << "false" << true << "false" << true << 0.0 << true << 0;
     QTest::newRow("null counts as present text")

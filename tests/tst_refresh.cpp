@@ -47,10 +47,14 @@ private Q_SLOTS:
     void refreshAllSkipsMalformedRecords();
     void refreshAllSurvivesOddValueTypes();
     void listIsEmptyWhileRefreshing();
+    void overlappingRefreshAllsLeaveEachServerOnce_data();
+    void overlappingRefreshAllsLeaveEachServerOnce();
+    void numbersKeptAsWritten();
     void refreshOneReplacesOnlyItsLine();
     void refreshOneOutcomes_data();
     void refreshOneOutcomes();
     void refreshOneSharedIdTakesFirstLine();
+    void refreshOneMovesRowWhenKindChanges();
     void refreshOneUnknownIdSendsNothing();
     void refreshOneDroppedWhenLineIsGone();
     void reftime();
@@ -235,6 +239,54 @@ void TestRefresh::listIsEmptyWhileRefreshing() {
     QVERIFY(!ServerRows(m_window->ServerList).isEmpty());
 }
 
+void TestRefresh::overlappingRefreshAllsLeaveEachServerOnce_data() {
+    QTest::addColumn<int>("refreshes");
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+void TestRefresh::overlappingRefreshAllsLeaveEachServerOnce() {
+    QFETCH(int, refreshes);
+    // Each refresh is answered from another account state, slowly, so that they overlap.
+    m_provider.setDelayMs(600);
+    Json answer;
+    for (int r = 0; r < refreshes; ++r) {
+        answer = m_provider.servers();
+        for (Json& record : answer) {
+            const char* nameKey = record["servertype"] == "ds1" ? "name" : "hostname";
+            record[nameKey] = "round " + std::to_string(r);
+        }
+        m_provider.setServers(answer);
+        m_window->Act_RefAllServerInfo->trigger();
+        QVERIFY(m_provider.waitForRequests(r + 1, 5000) >= r + 1);
+    }
+    QVERIFY(
+        m_recorder->waitUntil([&] { return m_recorder->log().count(kDone) == refreshes; }, 15000));
+    QVERIFY(testsupport::WaitForNoWorkers());
+
+    // The last answer, each server once, in its order.
+    QCOMPARE(ServerCache.count(), int(answer.size()));
+    for (int i = 0; i < ServerCache.count(); ++i) {
+        Json back = ParseJsonObject(ServerCache.value(i));
+        back.erase("reftime");
+        QCOMPARE(JsonText(back), JsonText(answer[size_t(i)]));
+    }
+    QCOMPARE(ServerRows(m_window->ServerList).size(), int(answer.size()));
+}
+
+void TestRefresh::numbersKeptAsWritten() {
+    // The cache keeps what the provider wrote, not what a double prints as.
+    const QByteArray record =
+        R"({"servertype":"vs1","id":"N","ram":9.50,"cpu":2,"bandwidth":{"total":1.0,)"
+        R"("used":1e5,"free":-0.0,"usage":1E+2},"big":123456789012345678901234567890})";
+    m_provider.setBodyFor("getallsvrinfo", R"({"success":1,"msg":[)" + record + "]}");
+    refreshAll();
+    QCOMPARE(ServerCache.count(), 1);
+    const QString value = ServerCache.value(0);
+    const QString expected = QString::fromUtf8(record.chopped(1)) + ",\"reftime\":\"";
+    QVERIFY2(value.startsWith(expected), qPrintable(value));
+}
+
 void TestRefresh::refreshOneReplacesOnlyItsLine() {
     refreshAll();
     const QStringList before = ServerCache.lines();
@@ -309,6 +361,24 @@ void TestRefresh::refreshOneSharedIdTakesFirstLine() {
     QCOMPARE(m_provider.requestCount(), 1);
     QCOMPARE(PlainValueOf(ParseJsonObject(ServerCache.value(0)), "label"), QString("fresh"));
     QCOMPARE(ServerCache.value(1), QString(R"({"servertype":"ds1","id":"77","name":"metal"})"));
+}
+
+void TestRefresh::refreshOneMovesRowWhenKindChanges() {
+    ServerCache.append("ds1A", R"({"servertype":"ds1","id":"A","active":"1","name":"metal"})");
+    ServerCache.append("vs3B", R"({"servertype":"vs3","id":"B","hostname":"other"})");
+    RebuildServerList();
+    m_provider.setEnvelopeFor(
+        "status", Records(R"({"success":1,"msg":{"servertype":"vs3","id":"A","hostname":"v"}})"));
+    StartRefreshOne("A");
+    QVERIFY(testsupport::WaitForNoWorkers());
+    QCOMPARE(ServerCache.key(0), QString("ds1A"));  // the line keeps its key
+    // The row now shows in the group of its new kind, in cache order.
+    QStringList rows;
+    for (const QModelIndex& row : ServerRows(m_window->ServerList))
+        rows << QString::number(CellInt(row, 0, RowGroupRole)) + ":" + CellText(row, 0) + ":" +
+                    CellText(row, 1);
+    QCOMPARE(rows, QStringList({"3:A:v", "3:B:other"}));
+    QVERIFY(m_window->ServerList->isRowHidden(0, {}));
 }
 
 void TestRefresh::refreshOneUnknownIdSendsNothing() {

@@ -2,6 +2,8 @@
 // which status image each record gives.
 
 #include <QIcon>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QtTest>
 
 #include "UiRecorder.h"
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void rowOfEachRecord();
     void cacheOrderWithinGroupsAndDuplicates();
     void rebuildLeavesNoSelectionAndAnEnabledList();
+    void listChangesOnlyAtRebuild();
+    void proxyBetweenModelAndView();
 };
 
 void TestServerList::cacheOperations() {
@@ -208,6 +212,75 @@ void TestServerList::rebuildLeavesNoSelectionAndAnEnabledList() {
     RebuildServerList();
     QVERIFY(ServerRows(window.ServerList).isEmpty());
     QVERIFY(window.ServerList->isEnabled());
+}
+
+void TestServerList::listChangesOnlyAtRebuild() {
+    TServerListView list;
+    TServerCache cache;
+    for (int i = 0; i < 1500; ++i)
+        cache.append(QString("vs3%1").arg(i),
+                     QString(R"({"servertype":"vs3","id":"%1","hostname":"h%1"})").arg(i));
+    RebuildServerList(&list, cache);
+    QSignalSpy resets(list.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(list.model(), &QAbstractItemModel::dataChanged);
+
+    // A replaced line shows at the next rebuild, in place: its row alone changes.
+    cache.replaceValue(1200, R"({"servertype":"vs3","id":"1200","hostname":"new"})");
+    QCOMPARE(CellText(ServerRows(&list)[1200], 1), QString("h1200"));
+    RebuildServerList(&list, cache);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].value<QModelIndex>().row(), 1200);
+    const auto rows = ServerRows(&list);
+    QCOMPARE(CellText(rows[1200], 1), QString("new"));
+    QCOMPARE(CellText(rows[1199], 1), QString("h1199"));
+    QCOMPARE(CellText(rows[1201], 1), QString("h1201"));
+
+    // Any other change builds the list anew; a cleared cache leaves the list as
+    // it was until then.
+    cache.clear();
+    QCOMPARE(ServerRows(&list).size(), 1500);
+    cache.append("ds1a", R"({"servertype":"ds1","id":"a"})");
+    RebuildServerList(&list, cache);
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(ServerRows(&list).size(), 1);
+}
+
+void TestServerList::proxyBetweenModelAndView() {
+    TServerListView list;
+    TServerCache cache;
+    cache.append("ds1a", R"({"servertype":"ds1","id":"a","name":"keep","ipaddress":"192.0.2.1"})");
+    cache.append("vs3b", R"({"servertype":"vs3","id":"b","hostname":"drop"})");
+    cache.append("vs3c", R"({"servertype":"vs3","id":"c","hostname":"keep too"})");
+    RebuildServerList(&list, cache);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(list.serverModel());
+    proxy.setRecursiveFilteringEnabled(true);
+    proxy.setFilterKeyColumn(1);
+    proxy.setFilterFixedString("keep");
+    list.setModel(&proxy);
+
+    QStringList shown;
+    for (const QModelIndex& row : ServerRows(&list)) shown << CellText(row, 0);
+    QCOMPARE(shown, QStringList({"a", "c"}));
+    list.setCurrentIndex(ServerRows(&list)[1]);
+    const SelectedServer selected = SelectedServerOf(&list);
+    QVERIFY(selected.valid);
+    QCOMPARE(selected.group, 3);
+    QCOMPARE(selected.id, QString("c"));
+    QCOMPARE(ServerRowAt(ServerRows(&list)[0])->key(), QByteArrayView("ds1a"));
+
+    // A header the proxy keeps for a group it empties is not shown.
+    proxy.setFilterKeyColumn(0);
+    proxy.setFilterFixedString("VPS");  // the header's own caption, no server's
+    QCOMPARE(proxy.rowCount(), 1);
+    QCOMPARE(proxy.rowCount(proxy.index(0, 0)), 0);
+    QVERIFY(list.isRowHidden(0, {}));
+    proxy.setFilterFixedString("");
+    QCOMPARE(ServerRows(&list).size(), 3);
+    QVERIFY(!list.isRowHidden(0, {}));
+    QVERIFY(list.isRowHidden(1, {}));  // no "vs1" servers at all
+    QVERIFY(list.isExpanded(proxy.index(3, 0)));
 }
 
 QTEST_MAIN(TestServerList)

@@ -1,8 +1,11 @@
 // The settings file holds the account; a value that does not come back exactly
 // locks the user out, and a lost line loses what another tool wrote there.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void fileIsOwnerOnly();
     void unwritablePlaceKeepsFileAndReportsIt();
     void saveButtonPostsNoticeAndUsesNewValues();
+    void longValuesSurviveTheEdits();
+    void pageShowsPlaceAndKeyringState();
     void locationRule_data();
     void locationRule();
     void perUserFolderAndFileAreOwnerOnly();
@@ -194,6 +199,45 @@ void TestSettings::saveButtonPostsNoticeAndUsesNewValues() {
     QCOMPARE(back.password, QString());
 }
 
+void TestSettings::longValuesSurviveTheEdits() {
+    // Past the edits' default limit of 32,767 characters: loaded whole, saved whole.
+    const QString user = QString(40000, u'u') + "末";
+    const QString password = QString(70000, u'p') + "尾";
+    testsupport::TempSettings settings(user, password);
+    TMain window;
+    testsupport::UiRecorder recorder(&window);
+    QCOMPARE(window.Edt_Usr->text(), user);
+    QCOMPARE(window.Edt_Pwd->text(), password);
+    QCOMPARE(ApiPassword.get(), password);
+    window.sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    const StoredAccount back = LoadAccount(settings.path());
+    QCOMPARE(back.user, user);
+    QCOMPARE(back.password, password);
+}
+
+void TestSettings::pageShowsPlaceAndKeyringState() {
+    testsupport::TempSettings settings("u", "p");
+    TMain window;
+    window.resize(990, 638);
+    // Where the settings are kept, in full in the tooltip.
+    QCOMPARE(window.Lbl_SettingsPlace->toolTip(),
+             "配置保存在：" + QDir::toNativeSeparators(settings.path()));
+    QVERIFY(window.Lbl_SettingsPlace->text().startsWith("配置保存在："));
+    // Tests run without a session bus: no keyring, and the box says why.
+    if (qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains("/nonexistent/")) {
+        QVERIFY(!window.Chk_PwdKeyring->isEnabled());
+        QVERIFY(!window.Chk_PwdKeyring->isChecked());
+        QVERIFY2(window.Chk_PwdKeyring->toolTip().contains("D-Bus"),
+                 qPrintable(window.Chk_PwdKeyring->toolTip()));
+    }
+    // The box and the place sit in the account group without overlapping its controls.
+    const QRect box = window.Chk_PwdKeyring->geometry(), save = window.sButton2->geometry(),
+                place = window.Lbl_SettingsPlace->geometry();
+    QVERIFY(!box.intersects(save) && !place.intersects(save) && !place.intersects(box));
+    QVERIFY(window.sGroupBox2->contentsRect().contains(place));
+}
+
 void TestSettings::locationRule_data() {
     QTest::addColumn<QString>("folder");    // how the program's folder is set up
     QTest::addColumn<QString>("expected");  // "beside" or "user"
@@ -207,6 +251,8 @@ void TestSettings::locationRule_data() {
                                                            << "beside";
     QTest::newRow("installed copy, folder writable") << "installed"
                                                      << "user";
+    QTest::newRow("system program folder") << "/usr/bin"
+                                           << "user";
 }
 
 void TestSettings::locationRule() {
@@ -223,12 +269,13 @@ void TestSettings::locationRule() {
         QFile::setPermissions(exeDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     if (folder == "proc") exeDir = "/proc";
+    if (folder.startsWith('/')) exeDir = folder;  // writable for root, and never portable
     if (folder == "installed") installedBinDir = exeDir + "/";
 
     const QString path = ResolveSettingsPath(exeDir, installedBinDir, userDir);
     QCOMPARE(path, expected == "beside" ? QDir(exeDir).filePath("config.ini")
                                         : QDir(userDir).filePath("config.ini"));
-    if (folder != "proc")  // the probe left nothing behind
+    if (!folder.startsWith('/') && folder != "proc")  // the probe left nothing behind
         QCOMPARE(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).size(),
                  folder == "read-only with file" ? 1 : 0);
     QFile::setPermissions(exeDir,

@@ -5,8 +5,14 @@
 // answer that is not a JSON object) posts the notice "连接 API 出错" and returns
 // the failure envelope instead, so callers only ever read an envelope.
 //
+// A request reaches the provider at most once: the transport never resends it
+// (not even when the connection drops before the answer), follows no redirect
+// (a 3xx is a failure like any other non-2xx status), and gives up after
+// ApiTransferTimeoutMs of silence or ApiRequestDeadlineMs in all.
+//
 // Blocks the calling thread. On the user-interface thread the window keeps
-// repainting but takes no user input while it waits.
+// repainting but takes no user input while it waits; closing the main window
+// still gets through and ends the wait at once.
 
 #include <functional>
 
@@ -16,6 +22,24 @@
 #include "api/ReadKinds.h"
 
 Json CallApi(const QString& url);
+// The same with a smaller cap on the answer's size, for actions whose answers
+// are small by nature (an OS list): a larger one is a failed request.
+Json CallApi(const QString& url, qint64 maxBodyBytes);
+
+// Why the last CallApi on the calling thread failed, in plain Chinese for the
+// "详细信息" of a failure box: refused connection, no answer in time, untrusted
+// certificate (with its subject), HTTP status, not JSON, not an object, ...
+// Empty when that call succeeded (or none was made on this thread). Never holds
+// the URL or the password. Each thread has its own, so workers running at once
+// cannot see each other's reasons.
+QString LastApiFailure();
+
+// The details for the failure box of a caller whose request did not succeed:
+// LastApiFailure() when the request itself failed, else (the provider answered,
+// but not with success) a sentence saying so. Call it on the thread that made
+// the request, right after CallApi and before the next one. The refresh workers
+// (and any other caller with a failure box) pass it to ShowBox as its details.
+QString RequestFailureDetails();
 
 // The same request for an answer the caller reads itself, in one pass over its
 // text (a large server list): `read` gets the body and says whether it was a JSON
@@ -25,3 +49,7 @@ bool CallApiReading(const QString& url, const std::function<bool(const QByteArra
 
 // The user agent every request sends.
 extern const char* const ApiUserAgent;
+
+// The largest answer accepted, in bytes (see CallApi.cpp for how it was sized).
+// Program-wide so that tests can lower it.
+extern qint64 ApiMaxBodyBytes;

@@ -32,6 +32,8 @@ bool NestsTooDeep(const QByteArray& text) {
 
 }  // namespace
 
+bool JsonNestsTooDeep(const QByteArray& utf8) { return NestsTooDeep(utf8); }
+
 std::optional<Json> ParseJson(const QByteArray& utf8) {
     if (NestsTooDeep(utf8)) return std::nullopt;
     Json value = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);

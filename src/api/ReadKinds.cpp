@@ -20,6 +20,24 @@ QString NumberLiteral(const Json& v) {
     return Utf8(v.dump());
 }
 
+// An optional sign, digits, and at most one point with digits on at least one side.
+bool IsPlainDecimal(const std::string& text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
 }  // namespace
 
 QString FormatNumber(double value) {
@@ -111,11 +129,19 @@ bool TryGetNumber(const Json& obj, std::string_view key, double& out) {
         return true;
     }
     if (v->is_string()) {
+        const std::string& text = v->get_ref<const std::string&>();
+        // A plain decimal with a point: no group separators ("1,024"), no
+        // exponent, no blanks, no "inf" or "nan", which a general number
+        // reader would take.
+        if (!IsPlainDecimal(text)) return false;
         bool ok = false;
-        // The C locale: the provider writes a point as decimal separator.
-        const double d = QLocale::c().toDouble(Utf8(v->get_ref<const std::string&>()), &ok);
-        if (ok) out = d;
-        return ok;
+        const double d =
+            QLocale::c().toDouble(QLatin1String(text.data(), qsizetype(text.size())), &ok);
+        if (ok && std::isfinite(d)) {
+            out = d;
+            return true;
+        }
+        return false;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <QSslConfiguration>
 
 int ApiTransferTimeoutMs = 30000;
+int ApiRequestDeadlineMs = 60000;
 
 void ApplyTlsDefaults() {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();

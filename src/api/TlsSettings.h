@@ -11,3 +11,6 @@ void ApplyTlsDefaults();
 
 // Milliseconds without any data after which a request is given up (30 s).
 extern int ApiTransferTimeoutMs;
+// Milliseconds after which a request is given up however it goes (60 s): a
+// provider that trickles a byte now and then never trips the silence time-out.
+extern int ApiRequestDeadlineMs;

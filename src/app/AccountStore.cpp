@@ -7,22 +7,25 @@
 
 StoredAccount LoadAccountAtStart(const QString& path) {
     StoredAccount account = LoadAccount(path);
-    if (!account.passwordInKeyring || account.user.isEmpty()) return account;
+    // A password in the file wins: whatever wrote it there (an older version
+    // keeps "pwdstore" but knows nothing of it) wrote it after the keyring copy.
+    if (!account.passwordInKeyring || account.user.isEmpty() || !account.password.isEmpty())
+        return account;
     const KeyringAnswer answer = KeyringReadPassword(account.user);
-    if (answer.ok() && !answer.password.isEmpty()) {
-        account.password = answer.password;
-    } else if (account.password.isEmpty()) {
-        // The file says the password is in the keyring; say why it is not here,
-        // so the prompt that follows makes sense. Nothing is changed or deleted.
-        const QString reason =
-            answer.outcome == KeyringAnswer::Failed
-                ? QStringLiteral("无法从系统钥匙串读取账号“%1”的密码：%2。")
-                      .arg(account.user, answer.error)
-                : QStringLiteral("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
-                      .arg(account.user);
-        ShowBox(reason +
-                QStringLiteral("\r\n请解锁钥匙串后重新启动，或在“配置”页重新输入密码并保存。"));
+    if (answer.ok()) {
+        account.password = answer.password;  // an empty one reads as not set, like "pwd="
+        return account;
     }
+    // The file says the password is in the keyring; say why it is not here, so
+    // the prompt that follows makes sense. Nothing is changed or deleted.
+    const QString reason =
+        answer.outcome == KeyringAnswer::Failed
+            ? QStringLiteral("无法从系统钥匙串读取账号“%1”的密码：%2。")
+                  .arg(account.user, answer.error)
+            : QStringLiteral("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
+                  .arg(account.user);
+    ShowBox(reason +
+            QStringLiteral("\r\n请解锁钥匙串后重新启动，或在“配置”页重新输入密码并保存。"));
     return account;
 }
 

@@ -72,9 +72,12 @@ bool ApplyAppOptions(const AppOptions& options, QString* error) {
     ApplyTlsDefaults();
     if (!options.apiBaseUrl.isEmpty()) {
         const QUrl url(options.apiBaseUrl, QUrl::StrictMode);
+        // A fragment would swallow the query appended to it: nothing would reach
+        // the provider but the bare path.
         if (!url.isValid() || url.scheme() != QLatin1String("https") || url.hasQuery() ||
-            url.host().isEmpty()) {
-            *error = QStringLiteral("--api-base-url needs an https URL without a query");
+            url.hasFragment() || url.host().isEmpty()) {
+            *error =
+                QStringLiteral("--api-base-url needs an https URL without a query or fragment");
             return false;
         }
         SetApiEndpoint(options.apiBaseUrl);

@@ -1,5 +1,8 @@
 #include "app/iMain.h"
 
+#include <limits>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -40,6 +43,7 @@
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
 #include "base/WorkInProgress.h"
+#include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
@@ -153,6 +157,17 @@ TMain::~TMain() {
     }
 }
 
+void TMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    // Only the layout: the account is saved by its own button, never at exit.
+    SaveWindowLayout(StatePath(), currentLayout());
+    BeginShutdown();
+    // The reinstall dialog or a box may be open; the program ends with the window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isModal()) w->hide();
+}
+
 void TMain::buildBrowsePage() {
     sTabSheet1 = Named(new QWidget, "sTabSheet1");
     sPageControl1->addTab(sTabSheet1, QStringLiteral("浏览"));
@@ -258,6 +273,11 @@ void TMain::buildSettingsPage() {
     Edt_Pwd = Named(new QLineEdit(sGroupBox2), "Edt_Pwd");
     Edt_Pwd->setGeometry(88, 85, 201, 23);
     Edt_Pwd->setEchoMode(QLineEdit::Password);
+    // The account holds the text as typed, of any length: the edits' default
+    // limit of 32,767 characters would cut a longer stored value and the next
+    // save would store the cut one.
+    Edt_Usr->setMaxLength(std::numeric_limits<int>::max());
+    Edt_Pwd->setMaxLength(std::numeric_limits<int>::max());
     Edt_Pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     sButton2 = Named(new QPushButton(QStringLiteral("保存"), sGroupBox2), "sButton2");
     sButton2->setGeometry(240, 128, 75, 25);
@@ -539,12 +559,6 @@ void TMain::restoreLayout() {
         m_panelWidth = qMax(kPanelMinimum, layout.panelWidth);
         SvrDetails->setFixedWidth(m_panelWidth);
     }
-}
-
-void TMain::closeEvent(QCloseEvent* event) {
-    // Only the layout: the account is saved by its own button, never at exit.
-    SaveWindowLayout(StatePath(), currentLayout());
-    QMainWindow::closeEvent(event);
 }
 
 QString TMain::statusText() const { return sStatusPanel0->text(); }

@@ -138,6 +138,9 @@ Q_SIGNALS:
     void noticePosted(const QString& str, bool showboll, const QString& title);
 
 protected:
+    // Closing ends the program at once in every state: requests in flight are
+    // aborted (a wait for the OS list included) and no box opens any more. The
+    // window's layout is kept for the next start.
     void closeEvent(QCloseEvent* event) override;
 
 private:

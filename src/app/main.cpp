@@ -27,7 +27,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(AppTitle());
+    // No application display name: the window system would append it to every
+    // caption (" — Quorvane"), and each window and box has its own exact one.
     QString error;
     if (!ApplyAppOptions(options, &error)) {
         qCritical("%s", qPrintable(error));

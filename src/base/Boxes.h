@@ -2,12 +2,15 @@
 
 // Every modal box of the program goes through here, so they all look alike
 // (the application title as caption, owned by the active window) and a test can
-// find and answer them. User-interface thread only.
+// find and answer them. User-interface thread only. Once the program is closing
+// no box opens any more (a question counts as answered No), and a box still
+// open closes with it.
 
 #include <QString>
 
-// A plain message with one OK button.
-void ShowBox(const QString& text);
+// A plain message with one OK button. Details, when given, are Qt's detailed
+// text behind the button "显示详细信息…": why a request failed, in plain Chinese.
+void ShowBox(const QString& text, const QString& details = {});
 // A warning with Yes and No; true only for Yes.
 bool AskYesNo(const QString& text);
 // Presents a value (a password) in an editable field so it can be copied;

@@ -1,6 +1,8 @@
 #include "base/Keyring.h"
 
+#include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
 
 #ifdef QUORVANE_HAVE_DBUS
@@ -16,6 +18,26 @@ const QString kService = QStringLiteral("quorvane");
 // Long enough for the keyring to ask the user to unlock it, short enough that a
 // keyring that never answers does not look like a hung program.
 int g_timeoutMs = 20000;
+
+// The keyring's own words are English; say what they mean first.
+QString Explain(QKeychain::Error code, const QString& detail) {
+    QString text;
+    switch (code) {
+        case QKeychain::AccessDeniedByUser:
+            text = QStringLiteral("访问钥匙串被拒绝");
+            break;
+        case QKeychain::AccessDenied:
+            text = QStringLiteral("钥匙串拒绝访问，可能已锁定");
+            break;
+        case QKeychain::NoBackendAvailable:
+            text = QStringLiteral("没有可用的系统钥匙串服务");
+            break;
+        default:
+            text = QStringLiteral("系统钥匙串出错");
+            break;
+    }
+    return detail.isEmpty() ? text : text + QStringLiteral("（系统的说明：") + detail + QStringLiteral("）");
+}
 
 KeyringAnswer Run(QKeychain::Job* job) {
     KeyringAnswer answer;
@@ -39,8 +61,7 @@ KeyringAnswer Run(QKeychain::Job* job) {
                 break;
             default:
                 answer.outcome = KeyringAnswer::Failed;
-                answer.error =
-                    j->errorString().isEmpty() ? QStringLiteral("未知错误") : j->errorString();
+                answer.error = Explain(j->error(), j->errorString());
                 break;
         }
         loop.quit();
@@ -48,7 +69,12 @@ KeyringAnswer Run(QKeychain::Job* job) {
     QTimer::singleShot(g_timeoutMs, &loop, &QEventLoop::quit);
     job->setAutoDelete(true);
     job->start();
-    if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!finished) {
+        // The window repaints but takes no input meanwhile; show that it is busy.
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QGuiApplication::restoreOverrideCursor();
+    }
     return answer;
 }
 

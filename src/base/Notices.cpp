@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/UiThread.h"
+#include "base/Workers.h"
 
 namespace {
 // Read and written on the user-interface thread only.
@@ -16,6 +17,7 @@ void SetNoticeSink(NoticeSink sink) { Sink() = std::move(sink); }
 
 void PostNotice(const QString& text) {
     RunOnUiThread([&text] {
-        if (Sink()) Sink()(text);
+        // Once the window is closing, nothing more is shown on it.
+        if (Sink() && !ShuttingDown()) Sink()(text);
     });
 }

@@ -27,12 +27,26 @@ bool TakesFiles(const QString& dir) {
 
 QString Clean(const QString& dir) { return QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); }
 
+// The system's program folders: a copy there was installed, never unpacked for
+// portable use, whoever runs it (root can write there).
+bool IsSystemProgramFolder(const QString& dir) {
+#ifdef Q_OS_UNIX
+    for (const char* system : {"/usr/bin", "/usr/local/bin", "/bin", "/usr/games"})
+        if (dir == QLatin1String(system)) return true;
+#else
+    Q_UNUSED(dir);
+#endif
+    return false;
+}
+
 }  // namespace
 
 QString ResolveSettingsPath(const QString& exeDir, const QString& installedBinDir,
                             const QString& userDir) {
     const QString beside = QDir(exeDir).filePath(kFileName);
-    const bool installed = !installedBinDir.isEmpty() && Clean(exeDir) == Clean(installedBinDir);
+    const QString here = Clean(exeDir);
+    const bool installed = IsSystemProgramFolder(here) ||
+                           (!installedBinDir.isEmpty() && here == Clean(installedBinDir));
     if (!installed && (QFileInfo(beside).isFile() || TakesFiles(exeDir))) return beside;
     return QDir(userDir).filePath(kFileName);
 }

@@ -14,8 +14,9 @@ QString SettingsPath();
 void SetSettingsPathOverride(const QString& path);  // empty: back to the default
 
 // The rule behind SettingsPath(), for a given program folder. An installed copy
-// (running from the folder it was installed to, installedBinDir) never writes
-// into that system folder, so its settings always go to the per-user folder.
+// (running from the folder it was installed to, installedBinDir, or from a
+// system program folder such as /usr/bin) never writes there, even as root, so
+// its settings always go to the per-user folder.
 QString ResolveSettingsPath(const QString& exeDir, const QString& installedBinDir,
                             const QString& userDir);
 

@@ -25,6 +25,8 @@ void BeginShutdown() {
     Q_EMIT Lifetime().shuttingDown();
 }
 
+void ReopenAfterShutdownForTests() { g_shuttingDown = false; }
+
 int RunningWorkers() { return g_running.load(); }
 
 bool WaitForWorkers(int timeoutMs) {

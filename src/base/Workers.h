@@ -19,6 +19,9 @@ AppLifetime& Lifetime();
 bool ShuttingDown();
 // Marks the program as closing and aborts every request in flight.
 void BeginShutdown();
+// Tests that close a window more than once per run: the program counts as open
+// again. Never called by the program itself.
+void ReopenAfterShutdownForTests();
 // Processes events until no worker runs or timeoutMs passed; true when all ended.
 bool WaitForWorkers(int timeoutMs);
 int RunningWorkers();

@@ -7,6 +7,7 @@
 #include "api/JsonParse.h"
 #include "base/Boxes.h"
 #include "base/Notices.h"
+#include "base/Workers.h"
 #include "inventory/ServerCache.h"
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
@@ -68,17 +69,27 @@ void RootPasswordCommand(const SelectedServer& row) {
 
 void ReinstallCommand(const SelectedServer& row) {
     if (!row.valid || !OSForm) return;
-    const QString osList = GetOSList(row.id);
+    QString failure;
+    QString osList = GetOSList(row.id, &failure);
+    // The window was closed while the list loaded: nothing more is shown.
+    if (ShuttingDown()) return;
     const bool reinstallable =
         row.group == GroupDs1 || row.group == GroupVs1 || row.group == GroupVs2;
     // Other kinds have no list form to offer (the menu does not offer them the command).
     if (!osList.isEmpty() && !reinstallable) return;
     QStringList entries;
+    OsListCuts cuts;
     // A list that is not of the server's form cannot be offered: treated as no list.
-    if (osList.isEmpty() || !OsEntriesFor(row.group, osList, &entries)) {
+    if (!osList.isEmpty() && !OsEntriesFor(row.group, osList, &entries, &cuts)) {
+        osList.clear();
+        failure = QStringLiteral("服务商给出的操作系统列表不是这类服务器的格式");
+    }
+    if (osList.isEmpty()) {
         PostNotice(QStringLiteral("取操作系统列表出错"));
-        ShowBox(QStringLiteral("取操作系统列表出错，无法重装系统"));
+        ShowBox(QStringLiteral("取操作系统列表出错，无法重装系统"), failure);
         return;
     }
+    osList.clear();  // the entries are all that is needed from here on
+    if (const QString cut = OsListCutNotice(cuts); !cut.isEmpty()) PostNotice(cut);
     OpenReinstallDialog(row, entries);
 }

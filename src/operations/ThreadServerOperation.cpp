@@ -44,8 +44,10 @@ void ThreadServerOperation::run() {
 
     if (!SucceededByJsonText(envelope)) {
         const QString text = QStringLiteral("操作--[") + name + QStringLiteral("]失败！");
+        // Read on this thread, right after the request: the reason is kept per thread.
+        const QString details = RequestFailureDetails();
         // The box first: the status bar and balloon repeat it once it has been read.
-        RunOnUiThread([&] { ShowBox(text); });
+        RunOnUiThread([&] { ShowBox(text, details); });
         PostNotice(text);
         return;
     }

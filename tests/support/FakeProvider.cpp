@@ -107,6 +107,18 @@ void FakeProvider::setEnvelopeFor(const QString& act, const Json& envelope) {
                                    envelope.dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
+void FakeProvider::setStatusFor(const QString& act, int status) {
+    d->m_state.setStatusFor(act, status);
+}
+
+void FakeProvider::setStreamedBodyFor(const QString& act, const QByteArray& prefix,
+                                      const QByteArray& chunk, qint64 totalBytes,
+                                      const QByteArray& suffix) {
+    d->m_state.setStreamedBodyFor(act, prefix, chunk, totalBytes, suffix);
+}
+
+void FakeProvider::setTrickleMs(int ms) { d->m_state.setTrickleMs(ms); }
+
 void FakeProvider::clearScripts() { d->m_state.clearScripts(); }
 
 void FakeProvider::setDelayMs(int ms) { d->m_state.setDelayMs(ms); }

@@ -22,11 +22,13 @@ using Json = nlohmann::ordered_json;
 
 // What the provider does with a request instead of answering it normally.
 enum class Fault {
-    None,       // answer from state
-    Refuse,     // accept the connection, then drop it without a reply
-    Hang,       // read the request and never answer (keeps the socket open)
-    HttpError,  // answer status 500 with an HTML body
-    Garbage,    // answer status 200 with a body that is not JSON
+    None,         // answer from state
+    Refuse,       // accept the connection, read the request, then drop it without a reply
+    Hang,         // read the request and never answer (keeps the socket open)
+    HttpError,    // answer status 500 with an HTML body
+    Garbage,      // answer status 200 with a body that is not JSON
+    DropMidBody,  // announce the whole answer, send half of it, then close
+    Trickle,      // send the answer one byte at a time (see setTrickleMs)
 };
 
 // One request as it arrived.
@@ -74,6 +76,16 @@ public:
     // Answer this exact body (status 200, application/json) for the action.
     void setBodyFor(const QString& act, const QByteArray& body);
     void setEnvelopeFor(const QString& act, const Json& envelope);
+    // Answer this status: for 3xx a redirect (Location back to this provider with
+    // the same query, which would succeed if followed), else a small HTML page.
+    void setStatusFor(const QString& act, int status);
+    // Answer a body of totalBytes: prefix, then chunk repeated, then suffix (cut to
+    // fit), streamed as the client takes it, so a huge answer costs this process
+    // next to nothing.
+    void setStreamedBodyFor(const QString& act, const QByteArray& prefix, const QByteArray& chunk,
+                            qint64 totalBytes, const QByteArray& suffix);
+    // With Fault::Trickle: one byte of the answer every ms milliseconds (default 20).
+    void setTrickleMs(int ms);
     void clearScripts();
     // Wait this long before answering each request (0 = at once).
     void setDelayMs(int ms);

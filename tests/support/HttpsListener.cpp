@@ -1,5 +1,6 @@
 #include "HttpsListener.h"
 
+#include <memory>
 #include <utility>
 
 #include <QHostAddress>
@@ -13,12 +14,54 @@ namespace {
 // The client's heads are a few hundred bytes; anything this large is a runaway peer.
 constexpr qsizetype kMaxHead = 64 * 1024;
 
-QByteArray response(const Reply& reply) {
-    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
-                       "\r\nContent-Type: " + reply.contentType +
-                       "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                       "\r\nConnection: close\r\n\r\n";
-    return bytes + reply.body;
+QByteArray head(const Reply& reply, qint64 length) {
+    return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
+           "\r\nContent-Type: " + reply.contentType +
+           "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + reply.extraHeaders +
+           "Connection: close\r\n\r\n";
+}
+
+QByteArray response(const Reply& reply) { return head(reply, reply.body.size()) + reply.body; }
+
+// Writes a streamed body as the client takes it: never more than a few chunks
+// wait in this process.
+void streamBody(QSslSocket* socket, const Reply& reply) {
+    const qint64 repeats = (64 * 1024 + reply.streamChunk.size() - 1) / reply.streamChunk.size();
+    const QByteArray block = reply.streamChunk.repeated(repeats);
+    auto left = std::make_shared<qint64>(reply.streamTotal - reply.body.size());
+    socket->write(head(reply, reply.streamTotal) + reply.body);
+    auto more = [socket, block, suffix = reply.streamSuffix, left] {
+        constexpr qint64 kAhead = 256 * 1024;
+        while (*left > 0 && socket->encryptedBytesToWrite() + socket->bytesToWrite() < kAhead) {
+            const qint64 beforeSuffix = *left - suffix.size();
+            const QByteArray piece = beforeSuffix > 0
+                                         ? block.left(qMin<qint64>(block.size(), beforeSuffix))
+                                         : suffix.right(*left);
+            *left -= piece.size();
+            socket->write(piece);
+        }
+    };
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, [socket, more, left] {
+        more();
+        if (*left <= 0 && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    });
+    more();
+}
+
+// One byte of the answer at a time, each after the pause.
+void trickle(QSslSocket* socket, const Reply& reply) {
+    auto bytes = std::make_shared<QByteArray>(response(reply));
+    auto at = std::make_shared<qsizetype>(0);
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, bytes, at, timer] {
+        if (*at >= bytes->size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(bytes->mid((*at)++, 1));
+    });
+    timer->start(reply.trickleMs);
 }
 
 }  // namespace
@@ -153,7 +196,21 @@ void HttpsListener::deliver(QSslSocket* socket, const Reply& reply) {
             return;
         case Fault::Hang:
             return;  // shutdown() closes it
+        case Fault::DropMidBody: {
+            // The whole length is announced; the close comes after half the body.
+            const QByteArray whole = response(reply);
+            socket->write(whole.left(whole.size() - reply.body.size() / 2 - 1));
+            socket->disconnectFromHost();
+            return;
+        }
+        case Fault::Trickle:
+            trickle(socket, reply);
+            return;
         default:
+            if (reply.streamTotal > 0) {
+                streamBody(socket, reply);
+                return;
+            }
             socket->write(response(reply));
             socket->disconnectFromHost();  // sends what is buffered first
             return;

@@ -77,15 +77,34 @@ Reply ProviderState::handle(const Request& request) {
     // wait for that, so only the copy is made under the lock.
     Json envelope;
 
-    const QString act = item(request.query, "act");
-    Fault fault = m_fault;
+    // A followed redirect is answered from state, whatever the script for its action.
+    const bool redirected = request.query.hasQueryItem(QStringLiteral("redirected"));
+    const QString act = redirected ? QString() : item(request.query, "act");
+    Fault fault = redirected ? Fault::None : m_fault;
     const auto script = m_scripts.constFind(act);
     if (script != m_scripts.cend()) fault = script->fault;
 
     Reply reply = canned(fault);
     reply.delayMs = m_delayMs;
-    if (fault != Fault::None) return reply;
-    if (script != m_scripts.cend() && script->hasBody) {
+    reply.trickleMs = m_trickleMs;
+    if (fault != Fault::None && fault != Fault::DropMidBody && fault != Fault::Trickle)
+        return reply;
+    if (script != m_scripts.cend() && script->status != 0) {
+        reply.status = script->status;
+        reply.reason = "Scripted";
+        reply.contentType = "text/html; charset=utf-8";
+        reply.body = "<html><body>status " + QByteArray::number(script->status) + "</body></html>";
+        // Back to this provider with the same query: a client that follows it
+        // gets a real answer, so following cannot go unnoticed.
+        if (script->status >= 300 && script->status < 400)
+            reply.extraHeaders =
+                "Location: " + QByteArray(kApiPath) + '?' + request.rawQuery + "&redirected=1\r\n";
+    } else if (script != m_scripts.cend() && script->streamTotal > 0) {
+        reply.body = script->body;
+        reply.streamTotal = script->streamTotal;
+        reply.streamChunk = script->streamChunk;
+        reply.streamSuffix = script->streamSuffix;
+    } else if (script != m_scripts.cend() && script->hasBody) {
         reply.body = script->body;
     } else if (request.path != kApiPath) {
         reply.status = 404;
@@ -196,11 +215,37 @@ void ProviderState::setBodyFor(const QString& act, const QByteArray& body) {
     m_scripts.insert(act, Script{Fault::None, true, body});
 }
 
+void ProviderState::setStatusFor(const QString& act, int status) {
+    QMutexLocker lock(&m_mutex);
+    Script script;
+    script.status = status;
+    m_scripts.insert(act, script);
+}
+
+void ProviderState::setStreamedBodyFor(const QString& act, const QByteArray& prefix,
+                                       const QByteArray& chunk, qint64 totalBytes,
+                                       const QByteArray& suffix) {
+    QMutexLocker lock(&m_mutex);
+    Script script;
+    script.hasBody = true;
+    script.body = prefix;
+    script.streamTotal = totalBytes;
+    script.streamChunk = chunk.isEmpty() ? QByteArray(" ") : chunk;
+    script.streamSuffix = suffix;
+    m_scripts.insert(act, script);
+}
+
+void ProviderState::setTrickleMs(int ms) {
+    QMutexLocker lock(&m_mutex);
+    m_trickleMs = qMax(1, ms);
+}
+
 void ProviderState::clearScripts() {
     QMutexLocker lock(&m_mutex);
     m_fault = Fault::None;
     m_scripts.clear();
     m_delayMs = 0;
+    m_trickleMs = 20;
 }
 
 void ProviderState::setDelayMs(int ms) {

@@ -22,6 +22,13 @@ struct Reply {
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     int delayMs = 0;
+    QByteArray extraHeaders;  // whole lines, each ending in "\r\n"
+    // A streamed body: body, then streamChunk repeated, then streamSuffix, in all
+    // streamTotal bytes (0: not streamed).
+    qint64 streamTotal = 0;
+    QByteArray streamChunk;
+    QByteArray streamSuffix;
+    int trickleMs = 20;
 };
 
 class ProviderState {
@@ -39,6 +46,10 @@ public:
     void setFault(Fault fault);
     void setFaultFor(const QString& act, Fault fault);
     void setBodyFor(const QString& act, const QByteArray& body);
+    void setStatusFor(const QString& act, int status);
+    void setStreamedBodyFor(const QString& act, const QByteArray& prefix, const QByteArray& chunk,
+                            qint64 totalBytes, const QByteArray& suffix);
+    void setTrickleMs(int ms);
     // Back to answering from state at once: also drops the delay.
     void clearScripts();
     void setDelayMs(int ms);
@@ -52,6 +63,10 @@ private:
         Fault fault = Fault::None;
         bool hasBody = false;
         QByteArray body;
+        int status = 0;  // answer this status instead
+        qint64 streamTotal = 0;
+        QByteArray streamChunk;
+        QByteArray streamSuffix;
     };
 
     Json answer(const Request& request);
@@ -69,6 +84,7 @@ private:
     Fault m_fault = Fault::None;
     QHash<QString, Script> m_scripts;
     int m_delayMs = 0;
+    int m_trickleMs = 20;
     QList<Request> m_requests;
 };
 

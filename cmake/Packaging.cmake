@@ -1,0 +1,72 @@
+# Installation and the Debian package. A package build configures with
+# -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr and Debian's hardening
+# flags (scripts/check-package.sh does all of it); cpack then writes
+# quorvane_<version>_<arch>.deb with stripped binaries.
+
+set(res ${PROJECT_SOURCE_DIR}/src/resources)
+set(QUORVANE_APPSTREAM_ID "example.quorvane.quorvane")
+
+install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+if(UNIX AND NOT APPLE)
+  install(FILES ${res}/quorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${res}/icons/quorvane-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME quorvane.png)
+  endforeach()
+  install(FILES ${res}/icons/quorvane.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+  configure_file(${res}/quorvane.metainfo.xml.in
+                 ${PROJECT_BINARY_DIR}/${QUORVANE_APPSTREAM_ID}.metainfo.xml @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${QUORVANE_APPSTREAM_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # Debian wants the manual page and the changelog compressed, without a time
+  # stamp in the gzip header so that builds are reproducible.
+  find_program(GZIP_EXECUTABLE gzip REQUIRED)
+  set(gz_files)
+  foreach(pair "quorvane.1|${res}/quorvane.1" "changelog|${res}/debian/changelog")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 source)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}.gz
+                       COMMAND ${GZIP_EXECUTABLE} -9n -c ${source} > ${PROJECT_BINARY_DIR}/${name}.gz
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND gz_files ${PROJECT_BINARY_DIR}/${name}.gz)
+  endforeach()
+  add_custom_target(quorvane_docs ALL DEPENDS ${gz_files})
+  install(FILES ${PROJECT_BINARY_DIR}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
+endif()
+
+set(CPACK_PACKAGE_NAME "quorvane")
+set(CPACK_PACKAGE_VENDOR "Tessmar")
+set(CPACK_PACKAGE_CONTACT "Tessmar <packages@quorvane.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop client for the servers of a hosting provider")
+# Debian shows the description as written: lines of at most 80 characters.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Quorvane lists all servers of a provider account in one window, grouped by\n"
+  "kind (dedicated servers, cloud servers and VPS), with their status and the\n"
+  "details of the selected server. It boots, reboots and shuts down servers,\n"
+  "resets or shows root passwords and reinstalls the operating system through\n"
+  "a dialog with safeguards.\n"
+  "\n"
+  "The settings live in ~/.config/quorvane; the account password may be kept\n"
+  "in the system keyring. The interface is in Chinese.")
+set(CPACK_GENERATOR "DEB;TGZ")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessmar <packages@quorvane.example>")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION "net")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_MAKER_URL}")
+# The interface is Chinese: without a font that has the glyphs it shows boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# Where the password goes when the user keeps it in the keyring.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")
+include(CPack)

@@ -1,0 +1,316 @@
+// The password in the system keyring, against a real Secret Service
+// (gnome-keyring in a private D-Bus session, started by
+// scripts/with-secret-service.sh): stored on save, read back at start, moved
+// back to the file, and never lost when the keyring is locked, stuck or gone.
+
+#include <csignal>
+#include <memory>
+
+#include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include "UiRecorder.h"
+#include "api/Credentials.h"
+#include "app/iMain.h"
+#include "base/Base64Text.h"
+#include "base/Keyring.h"
+#include "base/SettingsFile.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QDBusInterface SecretService() {
+    return QDBusInterface(QStringLiteral("org.freedesktop.secrets"),
+                          QStringLiteral("/org/freedesktop/secrets"),
+                          QStringLiteral("org.freedesktop.Secret.Service"));
+}
+
+// The password as another client of the keyring reads it (libsecret's own
+// tool); empty with ok false when there is none.
+QString LookUpElsewhere(const QString& user, bool* ok) {
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"),
+               {QStringLiteral("lookup"), QStringLiteral("server"), QStringLiteral("quorvane"),
+                QStringLiteral("user"), user});
+    tool.waitForFinished(10000);
+    *ok = tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// How many items of the program the keyring holds for user, locked or not.
+int ItemsFor(const QString& user) {
+    QDBusInterface service = SecretService();
+    const QMap<QString, QString> attributes = {
+        {QStringLiteral("server"), QStringLiteral("quorvane")}, {QStringLiteral("user"), user}};
+    const QDBusMessage reply =
+        service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) return -1;
+    int n = 0;
+    for (const QVariant& list : reply.arguments())
+        n += qdbus_cast<QList<QDBusObjectPath>>(list).size();
+    return n;
+}
+
+bool LockKeyring() {
+    QDBusInterface service = SecretService();
+    const QDBusReply<QDBusObjectPath> collection =
+        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+    if (!collection.isValid()) return false;
+    const QList<QDBusObjectPath> objects{collection.value()};
+    return service.call(QStringLiteral("Lock"), QVariant::fromValue(objects)).type() ==
+           QDBusMessage::ReplyMessage;
+}
+
+pid_t KeyringPid() {
+    return pid_t(QDBusConnection::sessionBus()
+                     .interface()
+                     ->servicePid(QStringLiteral("org.freedesktop.secrets"))
+                     .value());
+}
+
+QByteArray File(const QString& user, const QString& pwd, const QString& store = {}) {
+    QByteArray text = "[config]\r\nusr=" + EncodeBase64Text(user).toLatin1() +
+                      "\r\npwd=" + EncodeBase64Text(pwd).toLatin1() + "\r\n";
+    if (!store.isEmpty()) text += "pwdstore=" + store.toLatin1() + "\r\n";
+    return text;
+}
+
+// Starts the window as the program does; the boxes of its start go to *startBoxes.
+std::unique_ptr<TMain> Start(QStringList* startBoxes) {
+    testsupport::UiRecorder boxes(nullptr);
+    auto window = std::make_unique<TMain>();
+    *startBoxes = boxes.log();
+    return window;
+}
+
+void Save(TMain& window, const QString& user, const QString& password, bool keyring) {
+    window.Edt_Usr->setText(user);
+    window.Edt_Pwd->setText(password);
+    window.Chk_PwdKeyring->setChecked(keyring);
+    window.sButton2->click();
+}
+
+}  // namespace
+
+class TestKeyring : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void storeReadAtStartAndTurnOff();
+    void passwordInTheFileWins();
+    void lockedKeyringAsksAndLosesNothing();
+    void stuckKeyringDoesNotHangStart();
+    void goneKeyringIsExplained();
+};
+
+void TestKeyring::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("QUORVANE_TEST_KEYRING"))
+        QSKIP("needs its own Secret Service: run through tests/scripts/with-secret-service.sh");
+    QString why;
+    QVERIFY2(KeyringReachable(&why), qPrintable(why));
+    SetKeyringTimeoutMs(5000);
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+}
+
+void TestKeyring::storeReadAtStartAndTurnOff() {
+    testsupport::TempSettings settings("alice", "old-file-pass");  // as an older version wrote it
+    const QString password = "新 p@ss&word=1";
+    QStringList startBoxes;
+    {
+        const auto started = Start(&startBoxes);
+        TMain& window = *started;
+        testsupport::UiRecorder recorder(&window);
+        QCOMPARE(startBoxes, QStringList{});
+        QVERIFY(window.Chk_PwdKeyring->isEnabled());
+        QVERIFY(!window.Chk_PwdKeyring->isChecked());  // off until the user asks
+        QVERIFY(window.Lbl_SettingsPlace->toolTip().endsWith(settings.path()));
+
+        Save(window, "alice", password, true);
+        QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+        QCOMPARE(ReadAll(settings.path()), File("alice", "", "keyring"));
+        bool found = false;
+        QCOMPARE(LookUpElsewhere("alice", &found), password);
+        QVERIFY(found);
+        QCOMPARE(ApiPassword.get(), password);
+    }
+    {
+        // The next start reads the password back; no prompt.
+        const auto started = Start(&startBoxes);
+        TMain& window = *started;
+        testsupport::UiRecorder recorder(&window);
+        QCOMPARE(startBoxes, QStringList{});
+        QCOMPARE(window.Edt_Pwd->text(), password);
+        QCOMPARE(ApiPassword.get(), password);
+        QVERIFY(window.Chk_PwdKeyring->isChecked());
+
+        // A new user name takes the password along and leaves no stray entry.
+        Save(window, "bob", password, true);
+        QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+        QCOMPARE(ItemsFor("alice"), 0);
+        QCOMPARE(ItemsFor("bob"), 1);
+
+        // Turning it off moves the password back into the file and out of the keyring.
+        recorder.clear();
+        Save(window, "bob", password, false);
+        QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+        QCOMPARE(ReadAll(settings.path()), File("bob", password, "file"));
+        QCOMPARE(ItemsFor("bob"), 0);
+    }
+    const auto started = Start(&startBoxes);
+    QCOMPARE(startBoxes, QStringList{});
+    QCOMPARE(started->Edt_Pwd->text(), password);
+    QVERIFY(!started->Chk_PwdKeyring->isChecked());
+}
+
+void TestKeyring::passwordInTheFileWins() {
+    // An older version saved a new password into the file and kept the line it
+    // did not know: the file's password is the newer one.
+    testsupport::TempSettings settings;
+    QStringList startBoxes;
+    Save(*Start(&startBoxes), "frank", "older-in-keyring", true);
+    QFile f(settings.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(File("frank", "newer-in-file", "keyring"));
+    f.close();
+    const auto started = Start(&startBoxes);
+    QCOMPARE(startBoxes, QStringList{});
+    QCOMPARE(ApiPassword.get(), QString("newer-in-file"));
+    QVERIFY(started->Chk_PwdKeyring->isChecked());
+
+    // The next save puts the newer password into the keyring and out of the file.
+    testsupport::UiRecorder recorder(started.get());
+    started->sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("frank", &found), QString("newer-in-file"));
+    QCOMPARE(ReadAll(settings.path()), File("frank", "", "keyring"));
+}
+
+void TestKeyring::lockedKeyringAsksAndLosesNothing() {
+    testsupport::TempSettings settings;
+    QStringList startBoxes;
+    Save(*Start(&startBoxes), "carol", "in-the-keyring", true);
+    const QByteArray saved = ReadAll(settings.path());
+    QCOMPARE(saved, File("carol", "", "keyring"));
+    QVERIFY(LockKeyring());
+
+    // Start: the password cannot be read; the user is told why, then asked as usual.
+    const auto started = Start(&startBoxes);
+    TMain& window = *started;
+    testsupport::UiRecorder recorder(&window);
+    QCOMPARE(startBoxes.size(), 2);
+    QVERIFY2(startBoxes[0].startsWith("box:") && startBoxes[0].contains("钥匙串") &&
+                 startBoxes[0].contains("carol"),
+             qPrintable(startBoxes[0]));
+    QCOMPARE(startBoxes[1], QString("box:请设置账号信息"));
+    QVERIFY(window.Chk_PwdKeyring->isChecked());
+
+    // Save into the locked keyring, and decline the file: nothing is written.
+    recorder.queueAnswers({false});
+    Save(window, "carol", "new-pass", true);
+    QCOMPARE(recorder.log().size(), 1);
+    QVERIFY2(recorder.log()[0].startsWith("question:无法把密码保存到系统钥匙串："),
+             qPrintable(recorder.log()[0]));
+    QCOMPARE(ReadAll(settings.path()), saved);
+    QCOMPARE(ItemsFor("carol"), 1);                    // the old password is still in the keyring
+    QCOMPARE(ApiPassword.get(), QString("new-pass"));  // in use all the same, as typed
+
+    // Agree to the file: the password is there and the box is cleared. The
+    // old copy stays in the locked keyring, out of reach until it is unlocked.
+    recorder.clear();
+    recorder.queueAnswers({true});
+    Save(window, "carol", "new-pass", true);
+    QVERIFY(recorder.waitForEntry("notice:配置已经保存"));
+    QCOMPARE(recorder.log().size(), 2);
+    QVERIFY(recorder.log().first().startsWith("question:无法把密码保存到系统钥匙串："));
+    QCOMPARE(ItemsFor("carol"), 1);
+    QCOMPARE(ReadAll(settings.path()), File("carol", "new-pass", "file"));
+    QVERIFY(!window.Chk_PwdKeyring->isChecked());
+    QCOMPARE(LoadAccount(settings.path()).password, QString("new-pass"));
+}
+
+void TestKeyring::stuckKeyringDoesNotHangStart() {
+    testsupport::TempSettings settings;
+    QFile f(settings.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(File("dave", "", "keyring"));
+    f.close();
+
+    // A keyring that holds its name on the bus but never answers.
+    const pid_t pid = KeyringPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    SetKeyringTimeoutMs(800);
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QStringList startBoxes;
+        const auto started = Start(&startBoxes);
+        const qint64 took = clock.elapsed();
+        ::kill(pid, SIGCONT);
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+        QCOMPARE(startBoxes.size(), 2);
+        QVERIFY2(startBoxes[0].contains("没有应答"), qPrintable(startBoxes[0]));
+        QCOMPARE(startBoxes[1], QString("box:请设置账号信息"));
+    }
+    ::kill(pid, SIGCONT);
+    SetKeyringTimeoutMs(5000);
+    QCOMPARE(ReadAll(settings.path()), File("dave", "", "keyring"));
+}
+
+void TestKeyring::goneKeyringIsExplained() {
+    const pid_t pid = KeyringPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    QVERIFY(testsupport::UiRecorder::waitUntil([] {
+        return !QDBusConnection::sessionBus()
+                    .interface()
+                    ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                    .value();
+    }));
+
+    // Never chosen: the box cannot be ticked, and says why.
+    QStringList startBoxes;
+    {
+        testsupport::TempSettings settings("erin", "file-pass");
+        const auto started = Start(&startBoxes);
+        QCOMPARE(startBoxes, QStringList{});
+        QVERIFY(!started->Chk_PwdKeyring->isEnabled());
+        QVERIFY(started->Chk_PwdKeyring->toolTip().contains("钥匙串"));
+    }
+    // Chosen before: the start says so, and the box can still be cleared.
+    testsupport::TempSettings settings;
+    QFile f(settings.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(File("erin", "", "keyring"));
+    f.close();
+    const auto started = Start(&startBoxes);
+    TMain& window = *started;
+    testsupport::UiRecorder recorder(&window);
+    QCOMPARE(startBoxes.size(), 2);
+    QVERIFY(startBoxes[0].contains("erin"));
+    QVERIFY(window.Chk_PwdKeyring->isEnabled());
+    QVERIFY(window.Chk_PwdKeyring->isChecked());
+    Save(window, "erin", "typed-again", false);
+    QVERIFY(recorder.waitForEntry("notice:配置已经保存"));
+    QCOMPARE(LoadAccount(settings.path()).password, QString("typed-again"));
+}
+
+QTEST_MAIN(TestKeyring)
+#include "tst_keyring.moc"

@@ -1,0 +1,246 @@
+// Reading refresh answers in one streaming pass: the cache text and the row of
+// every record must be what building a document of the answer would give, and
+// malformed or hostile answers must be judged as before.
+
+#include <QtTest>
+
+#include "DemoServers.h"
+#include "api/JsonParse.h"
+#include "inventory/ServerAnswer.h"
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 4, 27), QTime(9, 5, 3));
+const char* const kStamp = "04-27 09:05:03";
+
+QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+
+// What the row of a record gives when it is worked out from a parsed document.
+QStringList RowOf(const RowFields& f) {
+    return {QString::number(f.group),          QString::number(f.image),
+            QString::fromStdString(f.id),      QString::fromStdString(f.name),
+            QString::fromStdString(f.address), QString::fromStdString(f.reftime),
+            QString::fromStdString(f.plainId)};
+}
+
+QStringList RowOf(const ServerRow& r) {
+    return {
+        QString::number(r.group()), QString::number(r.image()), Text(r.id()),     Text(r.name()),
+        Text(r.address()),          Text(r.reftime()),          Text(r.plainId())};
+}
+
+ServerListAnswer ReadList(const QByteArray& body) {
+    ReftimeClock clock(kWhen);
+    return ReadServerListAnswer(body, clock);
+}
+
+QByteArray Nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+}  // namespace
+
+class TestServerAnswer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void recordTextAsTheDocumentWritesIt_data();
+    void recordTextAsTheDocumentWritesIt();
+    void demoAccountReadsAsADocumentWould();
+    void envelopes_data();
+    void envelopes();
+    void recordAnswers_data();
+    void recordAnswers();
+    void indexesFindFirstLines();
+};
+
+void TestServerAnswer::recordTextAsTheDocumentWritesIt_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("flat") << QByteArray(
+        R"({"servertype":"ds1","id":"7","active":"1","name":"db","ipaddress":"192.0.2.1"})");
+    QTest::newRow("nested and in order")
+        << QByteArray(R"({"z":1,"servertype":"vs1","a":{"y":[1,{"b":[]},{}],"x":null},)"
+                      R"("id":12,"ips":["a",2,null,true,[3],{"k":"v"}],"status":"online"})");
+    QTest::newRow("blanks between tokens") << QByteArray(
+        " {\n \"servertype\" : \"vs3\" ,\t\"id\" : \"9\" , \"l\" : [ 1 , 2 ] , \"o\" : { } } ");
+    QTest::newRow("escapes") << QByteArray(
+        R"({"servertype":"vs2","id":"e","label":"q\"b\\s\/\b\f\n\r\t\u0001\u001f\u007f\u0000end"})");
+    QTest::newRow("unicode") << QByteArray(
+        R"({"servertype":"vs2","id":"u","label":"云服务器 \u4e91 \ud83d\ude00 é"})");
+    QTest::newRow("integers at the edges")
+        << QByteArray(R"({"servertype":"vs3","id":18446744073709551615,"a":-9223372036854775808,)"
+                      R"("b":0,"c":-0})");
+    QTest::newRow("provider's reftime dropped")
+        << QByteArray(R"({"reftime":"old","servertype":"ds1","id":"r","name":"n"})");
+    QTest::newRow("provider's reftime as object dropped")
+        << QByteArray(R"({"servertype":"ds1","reftime":{"a":[1,{"b":2}]},"id":"r"})");
+    QTest::newRow("values of every kind as id and type")
+        << QByteArray(R"({"servertype":true,"id":null,"name":false})");
+    QTest::newRow("keys with escapes")
+        << QByteArray(R"({"servertype":"ds1","id":"k","a\"b":1,"\u00e9":2})");
+}
+
+void TestServerAnswer::recordTextAsTheDocumentWritesIt() {
+    QFETCH(QByteArray, record);
+    const ServerListAnswer answer = ReadList(R"({"success":1,"msg":[)" + record + "]}");
+    QVERIFY(answer.isObject);
+    QVERIFY(answer.succeeded);
+    QCOMPARE(answer.table.count(), 1);
+    const ServerRow& row = answer.table.row(0);
+
+    Json doc = *ParseJson(record);
+    doc.erase("reftime");
+    doc["reftime"] = kStamp;
+    QCOMPARE(Text(row.record()), CompactJson(doc));
+    QCOMPARE(Text(row.key()), PlainValueOf(doc, "servertype") + PlainValueOf(doc, "id"));
+    QCOMPARE(RowOf(row), RowOf(FieldsOf(ProbeOf(doc))));
+}
+
+void TestServerAnswer::demoAccountReadsAsADocumentWould() {
+    // Generated servers carry floats too: the text keeps their literals, so compare
+    // what it parses back to, and the rows field by field.
+    Json records = fake::generatedServers(600);
+    Json demo = fake::demoServers();
+    for (Json& r : demo) records.push_back(r);
+    const Json envelope = {{"success", 1}, {"msg", records}};
+    const ServerListAnswer answer = ReadList(QByteArray::fromStdString(envelope.dump()));
+    QVERIFY(answer.succeeded);
+    QCOMPARE(answer.table.count(), int(records.size()));
+    for (int i = 0; i < answer.table.count(); ++i) {
+        Json expected = records[size_t(i)];
+        expected["reftime"] = kStamp;
+        const ServerRow& row = answer.table.row(i);
+        QCOMPARE(*ParseJson(row.record().toByteArray()), expected);
+        QCOMPARE(RowOf(row), RowOf(FieldsOf(ProbeOf(expected))));
+    }
+}
+
+void TestServerAnswer::envelopes_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("isObject");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QStringList>("keys");
+    const QByteArray a = R"({"servertype":"ds1","id":"a"})";
+    const QByteArray b = R"({"servertype":"vs3","id":2})";
+    QTest::newRow("plain") << R"({"success":1,"msg":[)" + a + "," + b + "]}" << true << true
+                           << QStringList{"ds1a", "vs32"};
+    QTest::newRow("msg before success") << R"({"msg":[)" + a + R"(],"other":{"x":[1]},"success":1})"
+                                        << true << true << QStringList{"ds1a"};
+    QTest::newRow("last msg counts") << R"({"success":1,"msg":[)" + a + R"(],"msg":[)" + b + "]}"
+                                     << true << true << QStringList{"vs32"};
+    QTest::newRow("last msg not an array")
+        << R"({"success":1,"msg":[)" + a + R"(],"msg":{"x":1}})" << true << false << QStringList{};
+    QTest::newRow("last success counts") << R"({"success":0,"msg":[)" + a + R"(],"success":1})"
+                                         << true << true << QStringList{"ds1a"};
+    QTest::newRow("elements that are no records")
+        << R"({"success":1,"msg":[5,"t",null,[],[)" + a + R"(],{"id":"x"},{"servertype":"v"},)" +
+               a + "]}"
+        << true << true << QStringList{"ds1a"};
+    QTest::newRow("empty msg") << QByteArray(R"({"success":1,"msg":[]})") << true << true
+                               << QStringList{};
+    QTest::newRow("success 1.0") << R"({"success":1.0,"msg":[)" + a + "]}" << true << false
+                                 << QStringList{};
+    QTest::newRow("success text") << R"({"success":"1","msg":[)" + a + "]}" << true << false
+                                  << QStringList{};
+    QTest::newRow("success object")
+        << R"({"success":{"1":1},"msg":[)" + a + "]}" << true << false << QStringList{};
+    QTest::newRow("no success") << R"({"msg":[)" + a + "]}" << true << false << QStringList{};
+    QTest::newRow("msg missing") << QByteArray(R"({"success":1})") << true << false
+                                 << QStringList{};
+    QTest::newRow("array") << "[" + a + "]" << false << false << QStringList{};
+    QTest::newRow("number") << QByteArray("1") << false << false << QStringList{};
+    QTest::newRow("garbage") << QByteArray("<html>") << false << false << QStringList{};
+    QTest::newRow("cut off") << R"({"success":1,"msg":[)" + a << false << false << QStringList{};
+    QTest::newRow("trailing text")
+        << QByteArray(R"({"success":1,"msg":[]} x)") << false << false << QStringList{};
+    QTest::newRow("bad UTF-8") << QByteArray("{\"success\":1,\"msg\":[],\"x\":\"\xff\"}") << false
+                               << false << QStringList{};
+    QTest::newRow("200 levels") << R"({"success":1,"x":)" + Nested(199) + R"(,"msg":[]})" << true
+                                << true << QStringList{};
+    QTest::newRow("201 levels") << R"({"success":1,"x":)" + Nested(200) + R"(,"msg":[]})" << false
+                                << false << QStringList{};
+    QTest::newRow("201 levels in a record")
+        << R"({"success":1,"msg":[{"servertype":"ds1","id":"a","x":)" + Nested(198) + "}]}" << false
+        << false << QStringList{};
+    QTest::newRow("a million brackets")
+        << R"({"success":1,"msg":)" + QByteArray(1000000, '[') << false << false << QStringList{};
+}
+
+void TestServerAnswer::envelopes() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, isObject);
+    QFETCH(bool, succeeded);
+    QFETCH(QStringList, keys);
+    const ServerListAnswer answer = ReadList(body);
+    QCOMPARE(answer.isObject, isObject);
+    QCOMPARE(answer.succeeded, succeeded);
+    QStringList got;
+    for (int i = 0; i < answer.table.count(); ++i) got << Text(answer.table.row(i).key());
+    QCOMPARE(got, keys);
+}
+
+void TestServerAnswer::recordAnswers_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("isObject");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QByteArray>("record");
+    QTest::newRow("number 1")
+        << QByteArray(R"({"success":1,"msg":{"id":"1","ram":9.50,"reftime":"x","n":[1.0]}})")
+        << true << true
+        << QByteArray(R"({"id":"1","ram":9.50,"n":[1.0],"reftime":"04-27 09:05:03"})");
+    QTest::newRow("text 1, msg first")
+        << QByteArray(R"({"msg":{"servertype":"vs3"},"success":"1"})") << true << true
+        << QByteArray(R"({"servertype":"vs3","reftime":"04-27 09:05:03"})");
+    QTest::newRow("empty record") << QByteArray(R"({"success":1,"msg":{}})") << true << true
+                                  << QByteArray(R"({"reftime":"04-27 09:05:03"})");
+    QTest::newRow("msg an array") << QByteArray(R"({"success":1,"msg":[{"id":"1"}]})") << true
+                                  << false << QByteArray();
+    QTest::newRow("success 0") << QByteArray(R"({"success":0,"msg":{"id":"1"}})") << true << false
+                               << QByteArray();
+    QTest::newRow("not an object") << QByteArray(R"("msg")") << false << false << QByteArray();
+}
+
+void TestServerAnswer::recordAnswers() {
+    QFETCH(QByteArray, body);
+    QFETCH(bool, isObject);
+    QFETCH(bool, succeeded);
+    QFETCH(QByteArray, record);
+    ReftimeClock clock(kWhen);
+    const ServerRecordAnswer answer = ReadServerRecordAnswer(body, clock);
+    QCOMPARE(answer.isObject, isObject);
+    QCOMPARE(answer.succeeded, succeeded);
+    if (succeeded) QCOMPARE(answer.record, record);
+}
+
+void TestServerAnswer::indexesFindFirstLines() {
+    const ServerListAnswer answer = ReadList(
+        R"({"success":1,"msg":[{"servertype":"vs2","id":"77"},{"servertype":"ds1","id":"77"},)"
+        R"({"servertype":"ds1","id":"Äb"},{"servertype":"DS1","id":"äB"},{"servertype":"vs3","id":1.0}]})");
+    const ServerTable& t = answer.table;
+    QCOMPARE(t.lineOfKey("ds177"), 1);
+    QCOMPARE(t.lineOfKey("DS177"), 1);   // letter case ignored
+    QCOMPARE(t.lineOfKey("ds1äB"), 2);   // beyond ASCII too; the first line wins
+    QCOMPARE(t.lineOfKey("ds17"), -1);   // a prefix is not a key
+    QCOMPARE(t.lineOfPlainId("77"), 0);  // the kind is not compared
+    QCOMPARE(t.lineOfPlainId("äB"), 3);  // ids compare exactly
+    QCOMPARE(t.lineOfPlainId("1"), 4);   // a number's plain value
+    QCOMPARE(t.lineOfPlainId("1.0"), -1);
+
+    // A copy changes on its own; an id that changes is found under its new value.
+    ServerTable copy = t;
+    const ServerRecordAnswer fresh = [] {
+        ReftimeClock clock(kWhen);
+        return ReadServerRecordAnswer(R"({"success":1,"msg":{"servertype":"vs2","id":"78"}})",
+                                      clock);
+    }();
+    copy.replace(0, ServerRow(fresh.record, t.row(0).key(), fresh.fields));
+    QCOMPARE(copy.lineOfPlainId("77"), 1);
+    QCOMPARE(copy.lineOfPlainId("78"), 0);
+    QCOMPARE(copy.lineOfKey("vs277"), 0);
+    QCOMPARE(t.lineOfPlainId("77"), 0);
+    QCOMPARE(Text(t.row(0).record()),
+             QString(R"({"servertype":"vs2","id":"77","reftime":"04-27 09:05:03"})"));
+    for (int i = 0; i < 2000; ++i) copy.append(ServerRow("{}", QByteArray::number(i), RowFields{}));
+    QCOMPARE(copy.lineOfKey("1999"), 2004);
+    QCOMPARE(t.count(), 5);
+}
+
+QTEST_MAIN(TestServerAnswer)
+#include "tst_serveranswer.moc"
