@@ -4,16 +4,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -26,18 +30,23 @@
 #include "api/Credentials.h"
 #include "app/AccountStore.h"
 #include "app/AutoRefresh.h"
+#include "app/PanelGrip.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
+#include "base/ColumnFit.h"
+#include "base/CutTextTips.h"
 #include "base/Keyring.h"
 #include "base/Named.h"
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/WorkInProgress.h"
 #include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerCopy.h"
 #include "inventory/ServerDetails.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
@@ -45,6 +54,10 @@
 TMain* Main = nullptr;
 
 namespace {
+
+constexpr int kNameColumnMinimum = 80;
+constexpr int kPanelMinimum = 220;
+constexpr int kListKeeps = 260;  // what the list keeps when the panel is dragged wide
 
 // Opens the maker's site on a click, like a web link, without looking like one.
 class WebLinkClick : public QObject {
@@ -56,6 +69,23 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             QDesktopServices::openUrl(QUrl(MakerUrl()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Ctrl+C on the list belongs to the copy entry: with no server selected it
+// copies nothing, rather than the caption of whatever cell has the focus.
+class CopyKeyOnlyThroughEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -96,6 +126,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
                           Menu_halt,    Menu_reos, Menu_ResetPWD};
     SetInventoryUi(&m_inventoryUi);
+    restoreLayout();
     FormCreate();
 }
 
@@ -110,6 +141,8 @@ TMain::~TMain() {
 void TMain::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
+    // Only the layout: the account is saved by its own button, never at exit.
+    SaveWindowLayout(StatePath(), currentLayout());
     BeginShutdown();
     // The reinstall dialog or a box may be open; the program ends with the window.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -127,15 +160,40 @@ void TMain::buildBrowsePage() {
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     row->addWidget(ServerList, 1);
 
+    // The name column gives up width first when the details panel opens, so the
+    // status column stays in view.
+    m_columnFit = new ColumnFit(ServerList, 1, kNameColumnMinimum);
+    ShowCutTextInTooltips(ServerList);
+
     SvrDetails = Named(new QWidget, "SvrDetails");
     auto* panel = new QHBoxLayout(SvrDetails);
     panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    // The grip is part of the panel's width, so opening the panel still takes
+    // exactly that width from the list.
+    SvrDetailsGrip = Named(new PanelGrip(SvrDetails, kPanelMinimum, kListKeeps), "SvrDetailsGrip");
+    panel->addWidget(SvrDetailsGrip);
     ListView1 = Named(new QTableWidget(0, 2), "ListView1");
     SetupDetailsList(ListView1);
+    ShowCutTextInTooltips(ListView1);
     panel->addWidget(ListView1);
     SvrDetails->setFixedWidth(300);
     SvrDetails->hide();
     row->addWidget(SvrDetails);
+    connect(SvrDetailsGrip, &PanelGrip::panelWidthChanged, this,
+            [this](int width) { m_panelWidth = width; });
+
+    DetailsMenu = Named(new QMenu(this), "DetailsMenu");
+    DetailsMenu->setFont(font());
+    DetailsCopy = Named(DetailsMenu->addAction(QStringLiteral("复制")), "DetailsCopy");
+    connect(DetailsCopy, &QAction::triggered, this, [this] { copyFromDetails(m_detailsMenuRow); });
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = ListView1->indexAt(pos);
+        if (!index.isValid()) return;
+        m_detailsMenuRow = index.row();
+        DetailsMenu->popup(ListView1->viewport()->mapToGlobal(pos));
+    });
 
     connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -231,6 +289,16 @@ void TMain::buildStatusBar() {
     sStatusPanel0->setFixedWidth(200);
     sStatusBar1->addWidget(sStatusPanel0);
 
+    RefreshProgress = Named(new QProgressBar, "RefreshProgress");
+    RefreshProgress->setAccessibleName(QStringLiteral("正在刷新"));
+    RefreshProgress->setToolTip(QStringLiteral("正在刷新全部服务器信息…"));
+    RefreshProgress->setRange(0, 0);  // no steps to count: a busy indicator
+    RefreshProgress->setTextVisible(false);
+    RefreshProgress->setFixedSize(120, 12);
+    RefreshProgress->setVisible(Work().refreshingAll());
+    sStatusBar1->addWidget(RefreshProgress);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, RefreshProgress, &QWidget::setVisible);
+
     const QString maker = MakerUrl();
     sWebLabel1 = Named(new QLabel, "sWebLabel1");
     sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker +
@@ -290,6 +358,103 @@ void TMain::buildMenu() {
     for (QAction* e : {Menu_refresh, Menu_boot, Menu_reboot, Menu_halt, Menu_reos, Menu_ResetPWD})
         e->setEnabled(false);
     Menu_boot->setVisible(false);
+
+    buildCopyEntries();
+    buildShortcuts();
+}
+
+void TMain::buildCopyEntries() {
+    N11 = Named(PopupMenu1->addSeparator(), "N11");
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        CopyField field;
+    } copies[] = {{"Menu_copyIP", u"复制IP", CopyField::Address},
+                  {"Menu_copyID", u"复制编号", CopyField::Id},
+                  {"Menu_copyName", u"复制名称", CopyField::Name}};
+    for (const auto& c : copies) {
+        QAction* e = Named(PopupMenu1->addAction(QString::fromUtf16(c.caption)), c.name);
+        e->setEnabled(false);
+        const CopyField field = c.field;
+        connect(e, &QAction::triggered, this, [this, field] {
+            const SelectedServer server = selectedServer();
+            if (server.valid) QGuiApplication::clipboard()->setText(CopyTextOf(server, field));
+        });
+    }
+    Menu_copyIP = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyIP"));
+    Menu_copyID = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyID"));
+    Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
+}
+
+void TMain::buildShortcuts() {
+    // Shortcuts live on the menu entries, so the menu shows them and an entry's
+    // own enabled state decides whether its key works.
+    auto keys = [](QAction* entry, const QList<QKeySequence>& sequences, QWidget* scope,
+                   Qt::ShortcutContext context) {
+        entry->setShortcuts(sequences);
+        entry->setShortcutContext(context);
+        entry->setShortcutVisibleInContextMenu(true);
+        scope->addAction(entry);
+    };
+    keys(N1, {QKeySequence(Qt::Key_F5)}, this, Qt::WindowShortcut);
+    keys(Menu_refresh, {QKeySequence(Qt::CTRL | Qt::Key_R)}, this, Qt::WindowShortcut);
+    // On the list only: elsewhere Ctrl+C copies the text of an edit as usual.
+    keys(Menu_copyIP, {QKeySequence::Copy}, ServerList, Qt::WidgetWithChildrenShortcut);
+    ServerList->installEventFilter(new CopyKeyOnlyThroughEntry(ServerList));
+
+    Key_PopupMenu = Named(new QAction(this), "Key_PopupMenu");
+    Key_PopupMenu->setShortcuts(
+        {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    Key_PopupMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ServerList->addAction(Key_PopupMenu);
+    connect(Key_PopupMenu, &QAction::triggered, this, &TMain::popupMenuAtSelection);
+}
+
+SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
+
+void TMain::updateCopyEntries() {
+    const SelectedServer server = selectedServer();
+    // A row of an unknown kind shows nothing that could be copied.
+    const bool on = server.valid && server.group != GroupNone;
+    for (QAction* e : {Menu_copyIP, Menu_copyID, Menu_copyName}) e->setEnabled(on);
+}
+
+void TMain::popupMenuAtSelection() {
+    QPoint at(4, 4);
+    const QModelIndexList rows = ServerList->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) {
+        const QRect rect = ServerList->visualRect(rows.first());
+        if (rect.isValid() && ServerList->viewport()->rect().intersects(rect))
+            at = QPoint(rect.left() + 16, rect.bottom());
+    }
+    PopupMenu1->popup(ServerList->viewport()->mapToGlobal(at));
+}
+
+void TMain::copyFromDetails(int row) {
+    const QTableWidgetItem* value = row >= 0 ? ListView1->item(row, 1) : nullptr;
+    if (value) QGuiApplication::clipboard()->setText(value->text());
+}
+
+WindowLayout TMain::currentLayout() const {
+    WindowLayout layout;
+    layout.geometry = saveGeometry();
+    layout.columnWidths = m_columnFit->wantedWidths();
+    layout.sortColumn = m_sortColumn;
+    layout.sortDescending = m_sortDescending;
+    layout.panelWidth = m_panelWidth;
+    return layout;
+}
+
+void TMain::restoreLayout() {
+    const WindowLayout layout = LoadWindowLayout(StatePath());
+    if (!layout.geometry.isEmpty()) m_layoutRestored = restoreGeometry(layout.geometry);
+    if (!layout.columnWidths.isEmpty()) m_columnFit->setWantedWidths(layout.columnWidths);
+    m_sortColumn = layout.sortColumn;
+    m_sortDescending = layout.sortDescending;
+    if (layout.panelWidth > 0) {
+        m_panelWidth = qMax(kPanelMinimum, layout.panelWidth);
+        SvrDetails->setFixedWidth(m_panelWidth);
+    }
 }
 
 QString TMain::statusText() const { return sStatusPanel0->text(); }
@@ -348,7 +513,11 @@ void TMain::Act_RefAllServerInfoExecute() {
 
 void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
 
-void TMain::ServerListChange() { HandleServerListChange(m_inventoryUi); }
+void TMain::ServerListChange() {
+    // First: the handler below may wait in an error box while the selection moves on.
+    updateCopyEntries();
+    HandleServerListChange(m_inventoryUi);
+}
 
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
 

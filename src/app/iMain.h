@@ -6,14 +6,19 @@
 
 #include <QMainWindow>
 
+#include "app/WindowState.h"
 #include "inventory/InventoryUi.h"
+#include "inventory/ServerListView.h"
 
+class ColumnFit;
+class PanelGrip;
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -74,6 +79,21 @@ public:
     QAction* N5 = nullptr;
     QAction* N4 = nullptr;
     QAction* N1 = nullptr;
+    // Copy commands, after the entries above.
+    QAction* N11 = nullptr;
+    QAction* Menu_copyIP = nullptr;
+    QAction* Menu_copyID = nullptr;
+    QAction* Menu_copyName = nullptr;
+
+    // The menu key and Shift+F10 on the list: the popup at the selected row.
+    QAction* Key_PopupMenu = nullptr;
+    // Busy indicator in the status bar while a refresh-all runs.
+    QProgressBar* RefreshProgress = nullptr;
+    // The details panel's left edge, dragged to change its width.
+    PanelGrip* SvrDetailsGrip = nullptr;
+    // A right-click on a row of the details list.
+    QMenu* DetailsMenu = nullptr;
+    QAction* DetailsCopy = nullptr;
 
     // The actions the entries invoke.
     QAction* Act_RefAllServerInfo = nullptr;
@@ -97,6 +117,17 @@ public:
     void Act_ReSetRootPwdExecute();
     void Act_ReinstallOSExecute();
 
+    // The server the commands work on: the selected row of the list.
+    SelectedServer selectedServer() const;
+    // Opens the popup menu at the selected row (at the list's top without one).
+    void popupMenuAtSelection();
+    // The layout as it would be saved now.
+    WindowLayout currentLayout() const;
+    // True when the size and place came from the state file.
+    bool layoutRestored() const { return m_layoutRestored; }
+    int detailsPanelWidth() const { return m_panelWidth; }
+    ColumnFit* serverColumnFit() const { return m_columnFit; }
+
 Q_SIGNALS:
     // Every notice, in order; tests and tools listen here.
     void noticePosted(const QString& str, bool showboll, const QString& title);
@@ -108,6 +139,11 @@ protected:
 
 private:
     void buildBrowsePage();
+    void buildCopyEntries();
+    void buildShortcuts();
+    void updateCopyEntries();
+    void copyFromDetails(int row);
+    void restoreLayout();
     void buildSettingsPage();
     void buildStatusBar();
     void buildMenu();
@@ -120,6 +156,12 @@ private:
     QString m_balloonText;
     QString m_balloonTitle;
     int m_balloonCount = 0;
+    bool m_layoutRestored = false;
+    int m_panelWidth = 300;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
+    int m_detailsMenuRow = -1;
+    ColumnFit* m_columnFit = nullptr;
 };
 
 // The one main window, from its creation to exit.

@@ -43,7 +43,9 @@ int main(int argc, char* argv[]) {
     {
         TMain window;  // loads the account and, when one is missing, asks for it
         TOSForm dialog(&window);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Where the user left it last time, else in the middle of the screen.
+        QScreen* screen = window.layoutRestored() ? nullptr : QGuiApplication::primaryScreen();
+        if (screen) {
             QRect frame = window.frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             window.move(frame.topLeft());

@@ -7,6 +7,7 @@
 #include "base/Boxes.h"
 #include "base/Notices.h"
 #include "base/UiThread.h"
+#include "base/WorkInProgress.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
@@ -50,6 +51,7 @@ void ThreadGetOneServerInfo::run() {
             answer = ReadServerRecordAnswer(body, clock);
             return answer.isObject;
         });
+        endTrackedWork();
         if (!answer.succeeded) {
             PostNotice(QStringLiteral("操作--[刷新]失败"));
         } else {
@@ -69,6 +71,7 @@ void ThreadGetOneServerInfo::run() {
             if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
         }
     }
+    endTrackedWork();
     RunOnUiThread([] { RebuildServerList(); });
 }
 
@@ -77,11 +80,13 @@ void StartRefreshAll(std::function<void()> onFinished) {
     if (onFinished)
         QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
                          std::move(onFinished), Qt::QueuedConnection);
+    worker->trackAs(Work().beginRefreshAll());
     worker->start();
 }
 
 void StartRefreshOne(const QString& id) {
     auto* worker = new ThreadGetOneServerInfo;
     worker->idstr = id;
+    worker->trackAs(Work().beginServerWork(id, QStringLiteral("刷新")));
     worker->start();
 }

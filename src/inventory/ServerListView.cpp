@@ -137,6 +137,7 @@ SelectedServer SelectedServerOf(const TServerListView* list) {
     if (s.group != GroupNone) {
         s.id = QString::fromUtf8(row->id());
         s.ip = QString::fromUtf8(row->address());
+        s.name = QString::fromUtf8(row->name());
     }
     return s;
 }

@@ -61,8 +61,9 @@ void ClearServerRows(TServerListView* list);
 struct SelectedServer {
     bool valid = false;
     int group = GroupNone;
-    QString id;  // the row caption
-    QString ip;  // the "IP" column
+    QString id;    // the row caption
+    QString ip;    // the "IP" column
+    QString name;  // the "名称" column
 };
 SelectedServer SelectedServerOf(const TServerListView* list);
 
