@@ -52,6 +52,7 @@ void UiRecorder::poll() {
         } else {
             const QString kind = box->icon() == QMessageBox::Critical ? "error:" : "box:";
             m_log.append(kind + Shown(box->text()));
+            m_details.append(box->detailedText());
             box->button(QMessageBox::Ok)->click();
         }
         return;
