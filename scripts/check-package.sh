@@ -37,7 +37,8 @@ if [ "$(id -u)" -eq 0 ]; then
   cp "$deb" "$root.deb"
   chmod 644 "$root.deb"
   trap 'rm -rf "$root" "$root.deb"' EXIT
-  lintian_cmd=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp
+  lintian_cmd=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+               env HOME=/tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin
                lintian --fail-on error,warning --display-info "$root.deb")
 fi
 "${lintian_cmd[@]}" || fail=1

@@ -124,7 +124,7 @@ void TestFailureDetails::refreshAllBox() {
     const QStringList log = m_ui->log();
     const int box = int(log.indexOf("box:api反馈错误"));
     QVERIFY2(box >= 0, qPrintable(log.join(" / ")));
-    const QString shown = m_ui->boxDetails().value(0);
+    const QString shown = m_ui->details().value(0);
     QVERIFY2(shown.startsWith(details), qPrintable(shown));
     for (const QString& secret : {kPassword, QStringLiteral("api_v2"), QStringLiteral("127.0.0.1")})
         QVERIFY2(!shown.contains(secret), qPrintable(shown));
@@ -145,7 +145,7 @@ void TestFailureDetails::commandBox() {
     m_window->Menu_reboot->trigger();
     QVERIFY(m_ui->waitForEntry("notice:操作--[重启/启动]失败！"));
     QVERIFY(m_ui->log().contains("box:操作--[重启/启动]失败！"));
-    const QString shown = m_ui->boxDetails().value(0);
+    const QString shown = m_ui->details().value(0);
     QVERIFY2(shown.startsWith(details), qPrintable(shown));
     QVERIFY(!shown.contains(kPassword));
 }

@@ -45,6 +45,7 @@ void UiRecorder::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        m_details.append(box->detailedText());
         if (box->button(QMessageBox::Yes)) {
             m_log.append("question:" + Shown(box->text()));
             const bool yes = m_answers.isEmpty() ? true : m_answers.takeFirst();
@@ -52,7 +53,6 @@ void UiRecorder::poll() {
         } else {
             const QString kind = box->icon() == QMessageBox::Critical ? "error:" : "box:";
             m_log.append(kind + Shown(box->text()));
-            m_details.append(box->detailedText());
             box->button(QMessageBox::Ok)->click();
         }
         return;

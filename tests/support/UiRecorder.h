@@ -43,8 +43,9 @@ public:
     void setDialogHandler(std::function<void(QWidget*)> handler);
 
     QStringList log() const { return m_log; }
-    // The detailed text of each plain message or error box, in the order of the log.
-    QStringList boxDetails() const { return m_details; }
+    // The detailed text ("显示详细信息…") of every message box, in the order of
+    // the boxes; empty for a box without one.
+    QStringList details() const { return m_details; }
     void clear() {
         m_log.clear();
         m_details.clear();
