@@ -206,6 +206,9 @@ void TMain::buildBrowsePage() {
     connect(proxy, &TServerListProxy::shownChanged, this, [this] {
         updateServerCount();
         updateEmptyText();
+        // A filter that hides the selected row drops the selection without the
+        // view telling of it: the window follows as for any lost selection.
+        if (m_selectionShown && !selectedServer().valid) ServerListChange();
     });
     connect(&Work(), &WorkInProgress::refreshAllChanged, this, &TMain::updateEmptyText);
     // A click on a column header sorts by it, a second the other way round, a
@@ -622,6 +625,7 @@ void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList
 
 void TMain::ServerListChange() {
     // First: the handler below may wait in an error box while the selection moves on.
+    m_selectionShown = selectedServer().valid;
     updateCopyEntries();
     HandleServerListChange(m_inventoryUi);
 }

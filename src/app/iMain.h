@@ -171,6 +171,7 @@ private:
     int m_sortColumn = -1;
     bool m_sortDescending = false;
     int m_detailsMenuRow = -1;
+    bool m_selectionShown = false;
     ColumnFit* m_columnFit = nullptr;
 };
 
