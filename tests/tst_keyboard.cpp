@@ -29,6 +29,7 @@ private Q_SLOTS:
     void f5RefreshesAll();
     void ctrlRRefreshesTheSelectedServer();
     void ctrlRWithoutSelectionSendsNothing();
+    void ctrlFGoesToTheFilter();
     void menuKeysOpenThePopupAtTheRow_data();
     void menuKeysOpenThePopupAtTheRow();
 
@@ -123,6 +124,22 @@ void TestKeyboard::ctrlRWithoutSelectionSendsNothing() {
     QVERIFY(testsupport::WaitForNoWorkers());
     QCOMPARE(acts(), QStringList());
     QCOMPARE(m_ui->log(), QStringList());
+}
+
+void TestKeyboard::ctrlFGoesToTheFilter() {
+    // From the settings page too: the filter's page comes to the front.
+    m_window->sPageControl1->setCurrentWidget(m_window->sTabSheet2);
+    m_window->Edt_Usr->setFocus();
+    QTest::keyClick(m_window->Edt_Usr, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(m_window->sPageControl1->currentWidget(), m_window->sTabSheet1);
+    QTRY_VERIFY(m_window->Edt_Filter->hasFocus());
+    QTest::keyClicks(m_window->Edt_Filter, "x");
+    QCOMPARE(m_window->Edt_Filter->text(), QString("x"));
+    QTest::keyClick(m_window->Edt_Filter, Qt::Key_Escape);
+    QCOMPARE(m_window->Edt_Filter->text(), QString());
+    QCOMPARE(m_window->Edt_Filter->accessibleName(), QString("筛选"));
+    QCOMPARE(m_window->Edt_Filter->placeholderText(), QString("筛选：编号、名称或IP (Ctrl+F)"));
+    QVERIFY(m_window->Edt_Filter->isClearButtonEnabled());
 }
 
 void TestKeyboard::menuKeysOpenThePopupAtTheRow_data() {

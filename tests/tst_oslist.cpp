@@ -28,6 +28,8 @@ private Q_SLOTS:
     void split();
     void entries_data();
     void entries();
+    void cutToBounds_data();
+    void cutToBounds();
     void reinstallData_data();
     void reinstallData();
     void fetch_data();
@@ -154,6 +156,63 @@ void TestOsList::entries() {
     QStringList entries = {QStringLiteral("left over")};
     QCOMPARE(OsEntriesFor(group, text, &entries), ok);
     if (ok) QCOMPARE(entries, expected);
+}
+
+void TestOsList::cutToBounds_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("notice");
+
+    const QString manyCut = QStringLiteral("操作系统列表过长，只列出前 5000 项");
+    const QString longCut = QStringLiteral("超过 300 个字符的名称已略去或截短");
+    QStringList names;
+    for (int i = 0; i < 6000; ++i) names << B64(QString("OS %1").arg(i));
+    QTest::newRow("ds1 at the count")
+        << 0 << '"' + names.mid(0, 5000).join(',') + '"' << 5000 << "OS 0" << QString();
+    QTest::newRow("ds1 over the count")
+        << 0 << '"' + names.join(',') + '"' << 5000 << "OS 0" << manyCut;
+    // A name is sent back whole: one too long to show is left out, never cut.
+    const QString longest = QString(300, u'名');
+    QTest::newRow("ds1 name at the length")
+        << 0 << '"' + B64(longest) + '"' << 1 << longest << QString();
+    QTest::newRow("ds1 name over the length")
+        << 0 << '"' + B64(longest + "x") + ',' + names[1] + '"' << 1 << "OS 1" << longCut;
+    QTest::newRow("ds1 one huge name")
+        << 0 << '"' + B64(QString(200000, u'x')) + '"' << 0 << QString() << longCut;
+
+    QString many = "{";
+    for (int i = 0; i < 5001; ++i) many += QString(R"("%1":"v%1",)").arg(i);
+    many.back() = u'}';
+    QTest::newRow("vs2 over the count") << 2 << many << 5000 << "0:v0" << manyCut;
+    // The shown name is cut, the key (what is sent) kept whole.
+    QTest::newRow("vs2 long name") << 2 << QString(R"({"7":"%1"})").arg(QString(1000, u'n')) << 1
+                                   << "7:" + QString(297, u'n') + u'…' << longCut;
+    QTest::newRow("vs1 long name")
+        << 1 << QString(R"({"7":{"name":"%1"}})").arg(QString(1000, u'n')) << 1
+        << "7:" + QString(297, u'n') + u'…' << longCut;
+    QTest::newRow("vs2 long key") << 2 << QString(R"({"%1":"a","8":"b"})").arg(QString(400, u'k'))
+                                  << 1 << "8:b" << longCut;
+}
+
+void TestOsList::cutToBounds() {
+    QFETCH(int, group);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, notice);
+
+    QStringList entries;
+    OsListCuts cuts;
+    QVERIFY(OsEntriesFor(group, text, &entries, &cuts));
+    QCOMPARE(entries.size(), count);
+    if (count) QCOMPARE(entries.first(), first);
+    for (const QString& entry : entries) QVERIFY(entry.size() <= kMaxOsEntryChars);
+    QCOMPARE(OsListCutNotice(cuts), notice);
+    if (count)
+        QCOMPARE(ReinstallData(group == 0 ? "ds1" : "vs2", entries.first()),
+                 group == 0 ? first : first.section(':', 0, 0));
 }
 
 void TestOsList::reinstallData_data() {

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTreeView>
 #include <QtTest>
 
@@ -12,8 +14,10 @@
 #include "ListDriver.h"
 #include "UiRecorder.h"
 #include "app/iMain.h"
+#include "base/StatusImages.h"
 #include "base/WorkInProgress.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerListView.h"
 
 using testsupport::UiRecorder;
 
@@ -29,6 +33,8 @@ private Q_SLOTS:
     void serverMarkedWhileItsWorkRuns_data();
     void serverMarkedWhileItsWorkRuns();
     void tokensEndOnceAndNewestLabelWins();
+    void statusTooltips();
+    void emptyListSaysWhatToDo();
 
 private:
     fake::FakeProvider m_provider;
@@ -109,12 +115,21 @@ void TestProgress::serverMarkedWhileItsWorkRuns() {
     m_provider.setDelayMs(400);
     m_provider.clearRequests();
     m_window->findChild<QAction*>(entry)->trigger();
+    // The status cell: a busy image and what runs, while the answer is pending.
+    const QModelIndex status =
+        testsupport::ServerIndex(m_window->ServerList, id).siblingAtColumn(4);
+    const qint64 busyKey = BusyIcon().cacheKey();
     QCOMPARE(Work().serverWork(id), label);
     QVERIFY(m_provider.waitForRequests(1, 5000) == 1);
     QCOMPARE(Work().serverWork(id), label);
+    QCOMPARE(status.data(Qt::ToolTipRole).toString(), "操作中：" + label);
+    QCOMPARE(status.data(Qt::DecorationRole).value<QIcon>().cacheKey(), busyKey);
     QVERIFY(m_ui->waitForEntry(notice));
     QTRY_COMPARE(Work().serverWork(id), QString());
     QVERIFY(!Work().anyServerWork());
+    const QModelIndex after = testsupport::ServerIndex(m_window->ServerList, id).siblingAtColumn(4);
+    QVERIFY(after.data(Qt::DecorationRole).value<QIcon>().cacheKey() != busyKey);
+    QVERIFY(!after.data(Qt::ToolTipRole).toString().startsWith("操作中"));
 }
 
 void TestProgress::tokensEndOnceAndNewestLabelWins() {
@@ -136,6 +151,53 @@ void TestProgress::tokensEndOnceAndNewestLabelWins() {
     QCOMPARE(work.serverWork("7"), QString("启动"));
     work.end(x);
     QCOMPARE(work.serverWork("7"), QString());
+}
+
+void TestProgress::statusTooltips() {
+    ServerCache.clear();
+    ServerCache.append("ds11", R"({"servertype":"ds1","id":"1","active":"1"})");
+    ServerCache.append("ds12", R"({"servertype":"ds1","id":"2","active":"0"})");
+    ServerCache.append("ds13", R"({"servertype":"ds1","id":"3"})");
+    RebuildServerList();
+    const struct {
+        const char* id;
+        const char* tip;
+        int image;
+    } expected[] = {{"1", "运行中", 0}, {"2", "未运行", 1}, {"3", "无状态信息", 2}};
+    for (const auto& e : expected) {
+        const QModelIndex status =
+            testsupport::ServerIndex(m_window->ServerList, e.id).siblingAtColumn(4);
+        QCOMPARE(status.data(Qt::ToolTipRole).toString(), QString(e.tip));
+        QCOMPARE(status.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
+                 StatusIcon(e.image).cacheKey());
+    }
+}
+
+void TestProgress::emptyListSaysWhatToDo() {
+    TServerListView* list = m_window->ServerList;
+    QCOMPARE(list->emptyText(), QString("按 F5 或右键选择“立刻刷新全部”加载服务器"));
+    QVERIFY(!list->showsServers());
+
+    // While a refresh-all runs, the emptied list says so.
+    m_provider.setDelayMs(400);
+    m_window->Act_RefAllServerInfo->trigger();
+    QVERIFY(m_provider.waitForRequests(1, 5000) >= 1);
+    QCOMPARE(list->emptyText(), QString("正在刷新…"));
+    QVERIFY(!list->showsServers());
+    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(list->showsServers());
+
+    // Without an account the list says where to enter it.
+    m_window->Edt_Usr->clear();
+    m_window->sButton2->click();
+    QVERIFY(m_ui->waitForEntry("notice:配置已经保存"));
+    ServerCache.clear();
+    RebuildServerList();
+    QCOMPARE(list->emptyText(), QString("请先在“配置”页填写账号和密码"));
+    m_window->Edt_Usr->setText("user");
+    m_window->sButton2->click();
+    QCOMPARE(list->emptyText(), QString("按 F5 或右键选择“立刻刷新全部”加载服务器"));
 }
 
 QTEST_MAIN(TestProgress)

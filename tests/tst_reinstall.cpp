@@ -18,6 +18,7 @@
 #include "app/iMain.h"
 #include "base/AppLook.h"
 #include "inventory/ServerListView.h"
+#include "operations/OsList.h"
 #include "operations/iOSInstall.h"
 
 using testsupport::UiRecorder;
@@ -89,6 +90,8 @@ private Q_SLOTS:
     void emptyList();
     void listNotAvailable_data();
     void listNotAvailable();
+    void hugeListFailsAsAnyOther();
+    void longListOpensCut();
 
 private:
     void select(const QString& id);
@@ -439,6 +442,46 @@ void TestReinstall::listNotAvailable() {
     QVERIFY(!m_provider.requests().isEmpty());
     for (const auto& request : m_provider.requests())
         QCOMPARE(request.query.queryItemValue(QStringLiteral("act")), QStringLiteral("listos"));
+}
+
+void TestReinstall::hugeListFailsAsAnyOther() {
+    // 250 MB of one Base64 name: refused long before it is read whole, and told
+    // as any list that could not be got.
+    m_provider.setStreamedBodyFor(QStringLiteral("listos"), R"({"success":1,"msg":")", "QUFB",
+                                  250LL * 1000 * 1000, R"("})");
+    select(QStringLiteral("10234"));
+    m_window->Menu_reos->trigger();
+    QVERIFY(WaitForNoWorkers());
+    QCOMPARE(m_ui->log(), (QStringList{"notice:连接 API 出错", "notice:取操作系统列表出错",
+                                       "box:取操作系统列表出错，无法重装系统"}));
+    QCOMPARE(m_ui->details(), QStringList{"服务商的应答过大（超过 8 MB）"});
+    QCOMPARE(m_provider.requestCount(), 1);
+}
+
+void TestReinstall::longListOpensCut() {
+    QStringList names;
+    for (int i = 0; i < 20000; ++i)
+        names << QString::fromLatin1(QByteArray("OS ").append(QByteArray::number(i)).toBase64());
+    // And one name far too long to show or send.
+    names.insert(1, QString::fromLatin1(QByteArray(3000000, 'A')));
+    m_provider.setEnvelopeFor(QStringLiteral("listos"),
+                              Json{{"success", 1}, {"msg", names.join(',').toStdString()}});
+    int shown = 0;
+    QString first;
+    reinstall(QStringLiteral("10234"), [&](TOSForm* form) {
+        shown = form->sComboBox1->count();
+        first = form->sComboBox1->currentText();
+        // The list can be opened and painted.
+        form->sComboBox1->showPopup();
+        QTest::qWait(20);
+        form->sComboBox1->hidePopup();
+    });
+    QCOMPARE(shown, kMaxOsEntries - 1);  // the too long one is left out
+    QCOMPARE(first, QStringLiteral("OS 0"));
+    QCOMPARE(
+        m_ui->log(),
+        (QStringList{"notice:操作系统列表过长，只列出前 5000 项；超过 300 个字符的名称已略去或截短",
+                     "dialog:OSForm"}));
 }
 
 QTEST_MAIN(TestReinstall)

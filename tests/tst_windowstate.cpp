@@ -19,6 +19,7 @@
 #include "app/WindowState.h"
 #include "app/iMain.h"
 #include "base/ColumnFit.h"
+#include "base/Workers.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 
@@ -209,6 +210,7 @@ void TestWindowState::layoutRestoredAfterRestart() {
         DragGrip(window->SvrDetailsGrip, -40);
         QTRY_COMPARE(window->SvrDetails->width(), 340);
         window->close();
+        ReopenAfterShutdownForTests();  // closing the window ends the program
     }
     QVERIFY(QFile::exists(m_settings->dir() + "/state.ini"));
     QVERIFY(config.open(QIODevice::ReadOnly));

@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "api/Credentials.h"
 #include "app/AccountStore.h"
@@ -48,6 +49,7 @@
 #include "inventory/ServerCache.h"
 #include "inventory/ServerCopy.h"
 #include "inventory/ServerDetails.h"
+#include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
 
@@ -77,6 +79,23 @@ protected:
 
 // Ctrl+C on the list belongs to the copy entry: with no server selected it
 // copies nothing, rather than the caption of whatever cell has the focus.
+// Esc in the filter clears it; an empty filter leaves Esc to the window.
+class EscClearsEdit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !edit->text().isEmpty()) {
+            edit->clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class CopyKeyOnlyThroughEntry : public QObject {
 public:
     using QObject::QObject;
@@ -156,9 +175,49 @@ void TMain::buildBrowsePage() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
+    // The list with its filter above it; the details panel beside both.
+    auto* listColumn = new QWidget;
+    auto* column = new QVBoxLayout(listColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* filterBar = new QHBoxLayout;
+    filterBar->setContentsMargins(4, 4, 8, 4);
+    filterBar->setSpacing(8);
+    Edt_Filter = Named(new QLineEdit, "Edt_Filter");
+    Edt_Filter->setAccessibleName(QStringLiteral("筛选"));
+    Edt_Filter->setPlaceholderText(QStringLiteral("筛选：编号、名称或IP (Ctrl+F)"));
+    Edt_Filter->setClearButtonEnabled(true);
+    Edt_Filter->setMaximumWidth(360);
+    Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
+    SetBlackOnWhite(Edt_Filter);
+    filterBar->addWidget(Edt_Filter, 1);
+    sLabelCount = Named(new QLabel, "sLabelCount");
+    filterBar->addWidget(sLabelCount);
+    filterBar->addStretch(1);
+    column->addLayout(filterBar);
+
     ServerList = Named(new TServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
-    row->addWidget(ServerList, 1);
+    column->addWidget(ServerList, 1);
+    row->addWidget(listColumn, 1);
+
+    TServerListProxy* proxy = ServerList->listProxy();
+    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &TServerListProxy::setFilterText);
+    connect(proxy, &TServerListProxy::shownChanged, this, [this] {
+        updateServerCount();
+        updateEmptyText();
+        // A filter that hides the selected row drops the selection without the
+        // view telling of it: the window follows as for any lost selection.
+        if (m_selectionShown && !selectedServer().valid) ServerListChange();
+    });
+    connect(&Work(), &WorkInProgress::refreshAllChanged, this, &TMain::updateEmptyText);
+    // A click on a column header sorts by it, a second the other way round, a
+    // third gives back the provider's order.
+    QHeaderView* header = ServerList->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, &TMain::sortByHeader);
 
     // The name column gives up width first when the details panel opens, so the
     // status column stays in view.
@@ -402,12 +461,61 @@ void TMain::buildShortcuts() {
     keys(Menu_copyIP, {QKeySequence::Copy}, ServerList, Qt::WidgetWithChildrenShortcut);
     ServerList->installEventFilter(new CopyKeyOnlyThroughEntry(ServerList));
 
+    Key_Filter = Named(new QAction(this), "Key_Filter");
+    Key_Filter->setShortcut(QKeySequence::Find);
+    Key_Filter->setShortcutContext(Qt::WindowShortcut);
+    addAction(Key_Filter);
+    connect(Key_Filter, &QAction::triggered, this, [this] {
+        sPageControl1->setCurrentWidget(sTabSheet1);
+        Edt_Filter->setFocus(Qt::ShortcutFocusReason);
+        Edt_Filter->selectAll();
+    });
+
     Key_PopupMenu = Named(new QAction(this), "Key_PopupMenu");
     Key_PopupMenu->setShortcuts(
         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
     Key_PopupMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ServerList->addAction(Key_PopupMenu);
     connect(Key_PopupMenu, &QAction::triggered, this, &TMain::popupMenuAtSelection);
+}
+
+void TMain::sortByHeader(int column) {
+    if (column != m_sortColumn)
+        applySort(column, false);
+    else if (!m_sortDescending)
+        applySort(column, true);
+    else
+        applySort(-1, false);
+}
+
+void TMain::applySort(int column, bool descending) {
+    m_sortColumn = column;
+    m_sortDescending = column >= 0 && descending;
+    const Qt::SortOrder order = m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ServerList->header()->setSortIndicator(column, order);
+    ServerList->listProxy()->sortRows(column, order);
+}
+
+void TMain::updateServerCount() {
+    const TServerListProxy* proxy = ServerList->listProxy();
+    const int all = proxy->allServers();
+    sLabelCount->setText(
+        proxy->filterText().isEmpty()
+            ? QStringLiteral("共 %1 台").arg(all)
+            : QStringLiteral("显示 %1 / %2 台").arg(proxy->shownServers()).arg(all));
+}
+
+void TMain::updateEmptyText() {
+    QString text;
+    if (Work().refreshingAll())
+        text = QStringLiteral("正在刷新…");
+    else if (ApiUser.isEmpty() || ApiPassword.isEmpty())
+        text = QStringLiteral("请先在“配置”页填写账号和密码");
+    else if (ServerList->listProxy()->allServers() == 0)
+        text = QStringLiteral("按 F5 或右键选择“立刻刷新全部”加载服务器");
+    else
+        text = QStringLiteral("没有符合筛选条件的服务器");
+    ServerList->setEmptyText(text);
 }
 
 SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
@@ -449,8 +557,7 @@ void TMain::restoreLayout() {
     const WindowLayout layout = LoadWindowLayout(StatePath());
     if (!layout.geometry.isEmpty()) m_layoutRestored = restoreGeometry(layout.geometry);
     if (!layout.columnWidths.isEmpty()) m_columnFit->setWantedWidths(layout.columnWidths);
-    m_sortColumn = layout.sortColumn;
-    m_sortDescending = layout.sortDescending;
+    if (layout.sortColumn >= 0) applySort(layout.sortColumn, layout.sortDescending);
     if (layout.panelWidth > 0) {
         m_panelWidth = qMax(kPanelMinimum, layout.panelWidth);
         SvrDetails->setFixedWidth(m_panelWidth);
@@ -479,6 +586,8 @@ void TMain::FormCreate() {
     ApiPassword.set(account.password);
     Edt_Usr->setText(account.user);
     Edt_Pwd->setText(account.password);
+    updateServerCount();
+    updateEmptyText();
     offerKeyring(account.passwordInKeyring);
     showSettingsPlace(path);
     ServerCache.clear();
@@ -490,6 +599,7 @@ void TMain::FormCreate() {
 void TMain::sButton2Click() {
     ApiUser.set(Edt_Usr->text());
     ApiPassword.set(Edt_Pwd->text());
+    updateEmptyText();
     const QString path = SettingsPath();
     const SaveResult result =
         SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(), Chk_PwdKeyring->isChecked());
@@ -515,6 +625,7 @@ void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList
 
 void TMain::ServerListChange() {
     // First: the handler below may wait in an error box while the selection moves on.
+    m_selectionShown = selectedServer().valid;
     updateCopyEntries();
     HandleServerListChange(m_inventoryUi);
 }

@@ -85,6 +85,11 @@ public:
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
 
+    // Above the list: the filter and how many servers it shows.
+    QLineEdit* Edt_Filter = nullptr;
+    QLabel* sLabelCount = nullptr;
+    // Ctrl+F: to the filter.
+    QAction* Key_Filter = nullptr;
     // The menu key and Shift+F10 on the list: the popup at the selected row.
     QAction* Key_PopupMenu = nullptr;
     // Busy indicator in the status bar while a refresh-all runs.
@@ -134,7 +139,8 @@ Q_SIGNALS:
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
-    // aborted (a wait for the OS list included) and no box opens any more.
+    // aborted (a wait for the OS list included) and no box opens any more. The
+    // window's layout is kept for the next start.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -142,6 +148,10 @@ private:
     void buildCopyEntries();
     void buildShortcuts();
     void updateCopyEntries();
+    void updateServerCount();
+    void updateEmptyText();
+    void sortByHeader(int column);
+    void applySort(int column, bool descending);
     void copyFromDetails(int row);
     void restoreLayout();
     void buildSettingsPage();
@@ -161,6 +171,7 @@ private:
     int m_sortColumn = -1;
     bool m_sortDescending = false;
     int m_detailsMenuRow = -1;
+    bool m_selectionShown = false;
     ColumnFit* m_columnFit = nullptr;
 };
 

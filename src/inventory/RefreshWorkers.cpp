@@ -27,7 +27,9 @@ void ThreadGetAllServerInfo::run() {
         return answer.isObject;
     });
     if (!answer.succeeded) {
-        RunOnUiThread([] { ShowBox(QStringLiteral("api反馈错误")); });
+        // The box keeps its text; why the request failed is behind its details.
+        const QString details = RequestFailureDetails();
+        RunOnUiThread([&details] { ShowBox(QStringLiteral("api反馈错误"), details); });
     } else {
         // The cache takes this answer whole in one step, so refreshes that overlap
         // leave each server once: the last answer wins.
@@ -35,6 +37,7 @@ void ThreadGetAllServerInfo::run() {
         RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
     }
     RunOnUiThread([] { RebuildServerList(); });
+    endTrackedWork();
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));
     // The answer's text and the download's buffers are gone by now.
     if (records >= kLargeServerTable) ReturnFreedMemory();

@@ -45,6 +45,7 @@ void UiRecorder::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        m_details.append(box->detailedText());
         if (box->button(QMessageBox::Yes)) {
             m_log.append("question:" + Shown(box->text()));
             const bool yes = m_answers.isEmpty() ? true : m_answers.takeFirst();

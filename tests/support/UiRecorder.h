@@ -43,7 +43,13 @@ public:
     void setDialogHandler(std::function<void(QWidget*)> handler);
 
     QStringList log() const { return m_log; }
-    void clear() { m_log.clear(); }
+    // The detailed text ("显示详细信息…") of every message box, in the order of
+    // the boxes; empty for a box without one.
+    QStringList details() const { return m_details; }
+    void clear() {
+        m_log.clear();
+        m_details.clear();
+    }
 
     // Runs the event loop until pred() holds or timeoutMs passed; returns pred().
     static bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
@@ -56,6 +62,7 @@ private:
     void poll();
 
     QStringList m_log;
+    QStringList m_details;
     QList<bool> m_answers;
     std::function<void(QWidget*)> m_dialogHandler;
     QTimer m_timer;
