@@ -34,8 +34,10 @@ void ThreadGetAllServerInfo::run() {
         // leave each server once: the last answer wins.
         RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
     }
-    RunOnUiThread([] { RebuildServerList(); });
-    endTrackedWork();
+    RunOnUiThread([this] {
+        RebuildServerList();
+        endTrackedWorkHere();
+    });
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));
 }
 
@@ -74,8 +76,10 @@ void ThreadGetOneServerInfo::run() {
             if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
         }
     }
-    endTrackedWork();
-    RunOnUiThread([] { RebuildServerList(); });
+    RunOnUiThread([this] {
+        endTrackedWorkHere();  // when nothing was sent, nothing was reported before
+        RebuildServerList();
+    });
 }
 
 void StartRefreshAll(std::function<void()> onFinished) {
