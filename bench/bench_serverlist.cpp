@@ -2,7 +2,8 @@
 //  - refresh-all until the list is built and painted, beside the bare floor of the
 //    same answer (the same download path plus nlohmann::json::parse of the body);
 //  - the longest gap of a 1 ms heartbeat on the user-interface thread during
-//    refresh-all, refresh-one, selecting a row and scrolling to the end;
+//    refresh-all, refresh-one, selecting a row, scrolling to the end, a keystroke
+//    in the filter, clearing it, and sorting by a column header;
 //  - refresh-one until its row is updated, beside a bare fetch of the same answer;
 //  - resident memory (VmRSS, VmHWM) idle and after each refresh-all.
 // Every figure of a round is measured side by side with its floor in the same run.
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,6 +37,7 @@
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 
 namespace {
@@ -293,6 +297,35 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
         stallScroll.add(double(beat.stop()));
     }
 
+    // Filtering as the user types: each keystroke narrows the list (every server
+    // id holds digits, so "1", then "12", ...), then Esc gives every row back,
+    // the costliest step. Then sorting by a column header, and back.
+    Stats stallKey, stallClear, stallSort;
+    QLineEdit* filter = window.Edt_Filter;
+    int shownAfterKeys = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString key : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+            Idle(30);
+            beat.start();
+            filter->insert(key);
+            Idle(60);
+            stallKey.add(double(beat.stop()));
+        }
+        shownAfterKeys = list->listProxy()->shownServers();
+        Idle(30);
+        beat.start();
+        filter->clear();
+        Idle(60);
+        stallClear.add(double(beat.stop()));
+        for (int click = 0; click < 3; ++click) {  // ascending, descending, provider order
+            Idle(30);
+            beat.start();
+            Q_EMIT list->header()->sectionClicked(ColumnAddress);
+            Idle(60);
+            stallSort.add(double(beat.stop()));
+        }
+    }
+
     const double perServer =
         double(rssAfter.size() >= 3 ? rssAfter[2] - idleRss : 0) * 1024 / servers;
     const double growth =
@@ -306,6 +339,11 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
                 qPrintable(ratioOne.text(2)), qPrintable(stallOne.text(0)));
     std::printf("  select a row: stall %s ms | scroll to the end: stall %s ms\n",
                 qPrintable(stallSelect.text(0)), qPrintable(stallScroll.text(0)));
+    std::printf(
+        "  filter keystroke: stall %s ms (\"123\" leaves %d rows) | Esc back to all: stall "
+        "%s ms | sort by a header click: stall %s ms\n",
+        qPrintable(stallKey.text(0)), shownAfterKeys, qPrintable(stallClear.text(0)),
+        qPrintable(stallSort.text(0)));
     std::printf(
         "  memory: idle VmRSS %lld KiB | after refresh-all 1 / 3: VmRSS %lld / %lld KiB"
         " | VmHWM after 3: %lld KiB | %.0f bytes per server above idle | growth 1->3 %.1f %%\n",

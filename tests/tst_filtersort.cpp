@@ -62,6 +62,7 @@ private Q_SLOTS:
     void sortOrders();
     void headerClicksCycle();
     void sortSurvivesRebuildAndRestart();
+    void sortFollowsARefreshedRow();
     void compareRowsEdgeCases();
 
 private:
@@ -288,6 +289,32 @@ void TestFilterSort::sortSurvivesRebuildAndRestart() {
     load();
     QCOMPARE(ShownColumn(m_window->ServerList, 0), sorted);
     QCOMPARE(m_window->ServerList->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+void TestFilterSort::sortFollowsARefreshedRow() {
+    Json records = Json::array();
+    for (const auto& record : kRecords) {
+        Json r = Json::parse(record[1]);
+        r.erase("reftime");
+        records.push_back(r);
+    }
+    m_provider.setServers(records);
+    m_window->Act_RefAllServerInfo->trigger();
+    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    clickHeader(4);  // by status: 10 runs, 9 is stopped, 0100 gives none
+    QCOMPARE(ShownColumn(m_window->ServerList, 0).mid(0, 3), (QStringList{"10", "9", "0100"}));
+
+    // Server 9 starts running; refreshing it alone moves its row up.
+    records[0]["active"] = "1";
+    m_provider.setServers(records);
+    QVERIFY(testsupport::ClickServer(*m_window, "9"));
+    m_ui->clear();
+    m_window->Act_RefOneSvr->trigger();
+    QVERIFY(m_ui->waitForEntry("notice:操作--[刷新]成功"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    QCOMPARE(ShownColumn(m_window->ServerList, 0).mid(0, 3), (QStringList{"9", "10", "0100"}));
+    m_provider.loadDemoServers();
 }
 
 void TestFilterSort::compareRowsEdgeCases() {

@@ -65,3 +65,7 @@ void ApiWorker::endTrackedWork() {
     const int token = m_workToken;
     RunOnUiThread([token] { Work().end(token); });
 }
+
+void ApiWorker::endTrackedWorkHere() {
+    if (m_workToken != 0) Work().end(m_workToken);
+}

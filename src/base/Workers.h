@@ -41,6 +41,8 @@ public:
 protected:
     // From run(): the outcome is about to be shown, so the work no longer shows as running.
     void endTrackedWork();
+    // The same from inside a step already on the user-interface thread.
+    void endTrackedWorkHere();
 
 private:
     int m_workToken = 0;

@@ -36,8 +36,10 @@ void ThreadGetAllServerInfo::run() {
         records = answer.table.count();
         RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
     }
-    RunOnUiThread([] { RebuildServerList(); });
-    endTrackedWork();
+    RunOnUiThread([this] {
+        RebuildServerList();
+        endTrackedWorkHere();
+    });
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));
     // The answer's text and the download's buffers are gone by now.
     if (records >= kLargeServerTable) ReturnFreedMemory();
@@ -78,8 +80,10 @@ void ThreadGetOneServerInfo::run() {
             if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
         }
     }
-    endTrackedWork();
-    RunOnUiThread([] { RebuildServerList(); });
+    RunOnUiThread([this] {
+        endTrackedWorkHere();  // when nothing was sent, nothing was reported before
+        RebuildServerList();
+    });
 }
 
 void StartRefreshAll(std::function<void()> onFinished) {

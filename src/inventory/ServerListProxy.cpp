@@ -1,6 +1,7 @@
 #include "inventory/ServerListProxy.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <QHostAddress>
 
@@ -207,6 +208,35 @@ void TServerListProxy::setFilterText(const QString& text) {
 
 void TServerListProxy::sortRows(int column, Qt::SortOrder order) { sort(column, order); }
 
+void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
+    // Connected before the base class connects its own handlers, so the ranks
+    // are stale before it sorts a changed row again.
+    if (model) {
+        auto stale = [this] { m_rankStale = true; };
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, stale);
+        connect(model, &QAbstractItemModel::dataChanged, this, stale);
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, stale);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stale);
+        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, stale);
+    }
+    m_rankStale = true;
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+void TServerListProxy::rankLines(int column) const {
+    const auto* model = static_cast<const TServerModel*>(sourceModel());
+    const ServerTable& table = model->table();
+    std::vector<int> order(size_t(table.count()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return CompareRows(table.row(a), table.row(b), column) < 0;
+    });
+    m_rank.assign(order.size(), 0);
+    for (size_t i = 0; i < order.size(); ++i) m_rank[size_t(order[i])] = quint32(i);
+    m_rankColumn = column;
+    m_rankStale = false;
+}
+
 int TServerListProxy::shownServers() const {
     int shown = 0;
     for (int r = 0; r < rowCount(); ++r) {
@@ -254,6 +284,8 @@ bool TServerListProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
         const bool before = left.row() < right.row();
         return sortOrder() == Qt::AscendingOrder ? before : !before;
     }
-    const int c = CompareRows(model->table().row(a), model->table().row(b), left.column());
-    return c < 0;
+    if (m_rankStale || m_rankColumn != left.column() ||
+        size_t(model->table().count()) != m_rank.size())
+        rankLines(left.column());
+    return m_rank[size_t(a)] < m_rank[size_t(b)];
 }

@@ -5,6 +5,8 @@
 // a command for that server runs. Groups keep their order and are never
 // filtered themselves: the list hides a group when none of its rows is left.
 
+#include <vector>
+
 #include <QByteArray>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -50,6 +52,7 @@ public:
     int allServers() const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void setSourceModel(QAbstractItemModel* model) override;
 
 Q_SIGNALS:
     // The rows shown may have changed: after a filter, a sort or a new set of rows.
@@ -60,5 +63,12 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    // Every line's place in the sorted order of a column, worked out once per
+    // sort: the proxy's own sort then compares two numbers instead of two rows.
+    void rankLines(int column) const;
+
     ServerFilter m_filter;
+    mutable std::vector<quint32> m_rank;
+    mutable int m_rankColumn = -1;
+    mutable bool m_rankStale = true;
 };

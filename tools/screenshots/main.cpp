@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -43,10 +46,30 @@ int main(int argc, char** argv) {
     window.show();
     testsupport::UiRecorder::waitUntil([&] { return window.isVisible(); });
 
+    auto refreshAll = [&] {
+        recorder.clear();
+        window.Act_RefAllServerInfo->trigger();
+        recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 60000);
+        testsupport::WaitForNoWorkers();
+    };
+    auto pause = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        testsupport::UiRecorder::waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
+    };
+
+    // Before the first refresh: the empty list says what to do.
+    bool ok = Save(&window, out + "/screenshot-empty.png");
+
+    // A slow provider: the busy indicator and the emptied list while it answers.
+    provider.setDelayMs(2500);
     window.Act_RefAllServerInfo->trigger();
+    pause(600);
+    ok &= Save(&window, out + "/screenshot-busy.png");
     recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
     testsupport::WaitForNoWorkers();
-    bool ok = Save(&window, out + "/screenshot-list.png");
+    provider.setDelayMs(0);
+    ok &= Save(&window, out + "/screenshot-list.png");
 
     // A cloud server with its details panel, the richest of the four.
     for (const QModelIndex& row : ServerRows(window.ServerList))
@@ -59,6 +82,25 @@ int main(int argc, char** argv) {
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     ok &= Save(&window, out + "/screenshot-settings.png");
     window.sPageControl1->setCurrentWidget(window.sTabSheet1);
+
+    // Sorted by address, as a click on the "IP" header does.
+    window.ServerList->clearSelection();
+    QHeaderView* header = window.ServerList->header();
+    Q_EMIT header->sectionClicked(ColumnAddress);
+    ok &= Save(&window, out + "/screenshot-sorted.png");
+    Q_EMIT header->sectionClicked(ColumnAddress);
+    Q_EMIT header->sectionClicked(ColumnAddress);  // back to the provider's order
+
+    // A large account, filtered as the user types.
+    provider.generateServers(5000);
+    refreshAll();
+    window.Edt_Filter->setFocus();
+    window.Edt_Filter->insert(QStringLiteral("gen-1012"));
+    pause(200);
+    ok &= Save(&window, out + "/screenshot-filter.png");
+    window.Edt_Filter->clear();
+    provider.loadDemoServers();
+    refreshAll();
 
     // The reinstall dialog of a dedicated server, as the menu command opens it.
     for (const QModelIndex& row : ServerRows(window.ServerList))
