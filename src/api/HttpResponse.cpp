@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include <QString>
+#include <QStringDecoder>
+
 namespace {
 
 bool IsToken(char c) {
@@ -217,4 +220,20 @@ HttpResponseReader::State HttpResponseReader::finish() {
     }
     if (m_state == State::Head || m_state == State::Body) return fail(Failure::Truncated);
     return m_state;
+}
+
+QByteArray BodyAsUtf8(QByteArray body, const QByteArray& contentType) {
+    const QString type = QString::fromLatin1(contentType);
+    const int at = type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+    if (at < 0) return body;
+    QString name = type.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
+    name.remove(QLatin1Char('"'));
+    if (name.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0)
+        return body;  // the common case: no copy of a large answer
+    QStringDecoder decoder(name.toLatin1().constData());
+    if (!decoder.isValid()) return body;
+    const QString text = decoder.decode(body);
+    body.clear();
+    return text.toUtf8();
 }
