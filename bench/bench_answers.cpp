@@ -5,11 +5,12 @@
 // resident size before it (Linux: /proc/self/status, peak reset between cases).
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_answers
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
-#include <cstdio>
 
 #include "DemoServers.h"
 #include "FakeProvider.h"
@@ -26,7 +27,8 @@ qint64 StatusKb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
     return -1;
 }
 
@@ -81,8 +83,9 @@ int main(int argc, char** argv) {
     const auto records = fake::generatedServers(1000);
     for (const auto& r : records) largest = qMax(largest, qsizetype(r.dump().size()));
     if (g_case == 0)
-        std::printf("largest generated record: %lld bytes; 100,000 of them: %lld MB; cap %lld MiB\n",
-                    qint64(largest), qint64(largest) * 100000 / 1000000, ApiMaxBodyBytes >> 20);
+        std::printf(
+            "largest generated record: %lld bytes; 100,000 of them: %lld MB; cap %lld MiB\n",
+            qint64(largest), qint64(largest) * 100000 / 1000000, ApiMaxBodyBytes >> 20);
 
     const QByteArray prefix = R"({"success":1,"msg":[)";
     for (qint64 mb : {250, 300})
@@ -94,9 +97,8 @@ int main(int argc, char** argv) {
                                      .arg(announced ? "announced" : "not announced");
             Measure(qPrintable(what), [] {
                 // As the refresh-all takes it: in one pass, up to ApiMaxBodyBytes.
-                return Outcome(CallApiReading(UrlGetAllServerInfo(), [](const QByteArray&) {
-                    return true;
-                }));
+                return Outcome(
+                    CallApiReading(UrlGetAllServerInfo(), [](const QByteArray&) { return true; }));
             });
         }
 
@@ -128,8 +130,8 @@ int main(int argc, char** argv) {
     }
 
     for (bool announced : {true, false}) {
-        provider.setStreamedBodyFor("listos", R"({"success":1,"msg":")", "QUFB", 250LL * 1000 * 1000,
-                                    R"("})", announced);
+        provider.setStreamedBodyFor("listos", R"({"success":1,"msg":")", "QUFB",
+                                    250LL * 1000 * 1000, R"("})", announced);
         Measure(qPrintable(QString("refused: 250 MB OS list, length %1")
                                .arg(announced ? "announced" : "not announced")),
                 [] {

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
     if (ApplyAppOptions(options, &error) && !options.apiBaseUrl.isEmpty()) {
         const QUrl url(ApiBaseUrl + QStringLiteral("x&pwd=y"), QUrl::StrictMode);
-        fuzz::Require(url.isValid() && url.scheme() == QLatin1String("https") && !url.hasFragment());
+        fuzz::Require(url.isValid() && url.scheme() == QLatin1String("https") &&
+                      !url.hasFragment());
     }
     ApiBaseUrl = before;
     return 0;

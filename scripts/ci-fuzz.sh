@@ -2,20 +2,26 @@
 # Builds the libFuzzer targets in fuzz/ (clang, with ASan and UBSan) and runs each
 # for a bounded time on a copy of its seed corpus. Any crash, leak-free abort or
 # failed property stops CI; the summary lists the executions of every target.
-# Usage: scripts/ci-fuzz.sh [seconds-per-target] [build-dir]   (defaults: 30, build-fuzz)
+# Usage: scripts/ci-fuzz.sh [seconds-per-target] [build-dir]   (defaults: 30, build-san)
+# The build directory may be the one scripts/ci-sanitize.sh made: same configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
-build="${2:-build-fuzz}"
+build="${2:-build-san}"
 
 # clang and libFuzzer's runtime (libclang_rt.fuzzer) on top of what the program needs.
 QUORVANE_EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/setup.sh --packages-only
 
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORVANE_FUZZ=ON -DQUORVANE_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+  -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON "${launcher[@]}" >/dev/null
+targets=()
+for t in readkinds envelope oslist details settings options; do targets+=(--target "fuzz_$t"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

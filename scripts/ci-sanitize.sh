@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs the whole test suite once under them.
-# Usage: scripts/ci-sanitize.sh [build-dir]   (default: build-asan)
+# Builds the program and its tests with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (and libFuzzer's coverage, so scripts/ci-fuzz.sh can
+# reuse the same build for its targets), and runs the whole test suite once.
+# Usage: scripts/ci-sanitize.sh [build-dir]   (default: build-san)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build-asan}"
-scripts/setup.sh --packages-only
+build="${1:-build-san}"
+# clang and libFuzzer's runtime (libclang_rt.fuzzer) on top of what the program needs.
+QUORVANE_EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/setup.sh --packages-only
 
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=address,undefined \
-  "${launcher[@]}" >/dev/null
+if command -v ccache >/dev/null; then
+  # Relative paths, so a clone in another folder still finds its objects.
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 # Leaks are not checked: Qt and the font and TLS libraries keep process-long

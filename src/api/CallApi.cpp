@@ -175,8 +175,7 @@ FetchResult Fetch(const QString& fullUrl, qint64 maxBodyBytes) {
     if (reader.state() == HttpResponseReader::State::Done) {
         const int status = reader.status();
         if (status >= 200 && status < 300)
-            return {BodyAsUtf8(reader.takeBody(), reader.header("Content-Type")),
-                    {}};
+            return {BodyAsUtf8(reader.takeBody(), reader.header("Content-Type")), {}};
         return {std::nullopt, StatusReason(status)};
     }
     if (reader.failure() == HttpResponseReader::Failure::TooLarge)
