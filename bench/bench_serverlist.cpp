@@ -31,6 +31,7 @@
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
+#include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 
@@ -62,17 +63,25 @@ private:
     qint64 m_longest = 0;
 };
 
-// Notes when the list's viewport was last painted.
+// Notes when the list's viewport was first painted after the model's last reset.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* viewport) { viewport->installEventFilter(this); }
-    int paints = 0;
+    PaintWatch(TServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
+        list->viewport()->installEventFilter(this);
+        connect(list->serverModel(), &QAbstractItemModel::modelReset, this,
+                [this] { paintedAfterReset = -1; });
+    }
+    qint64 paintedAfterReset = -1;  // ns on the clock
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint && paintedAfterReset < 0)
+            paintedAfterReset = m_clock.nsecsElapsed();
         return false;
     }
+
+private:
+    const QElapsedTimer& m_clock;
 };
 
 qint64 StatusKiB(const char* field) {
@@ -142,24 +151,20 @@ struct RefreshAllRun {
     double ms = 0;
     qint64 stall = 0;
 };
-std::optional<RefreshAllRun> RefreshAll(TMain& window, PaintWatch& paints, Heartbeat& beat,
-                                        int servers) {
-    bool notified = false;
-    int paintsAtNotice = 0;
+std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& clock,
+                                        PaintWatch& paints, Heartbeat& beat, int servers) {
+    qint64 noticed = -1;
     auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
-        if (text == QStringLiteral("全部服务器信息刷新完成")) {
-            notified = true;
-            paintsAtNotice = paints.paints;
-        }
+        if (text == QStringLiteral("全部服务器信息刷新完成")) noticed = clock.nsecsElapsed();
     });
     RefreshAllRun run;
     beat.start();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.nsecsElapsed();
     window.Act_RefAllServerInfo->trigger();
-    // Built: the worker has reported; painted: the viewport has drawn it since.
-    const bool done = WaitFor([&] { return notified && paints.paints > paintsAtNotice; });
-    run.ms = clock.nsecsElapsed() / 1e6;
+    // Built: the worker has reported; painted: the viewport has drawn the rows
+    // since the list was last reset.
+    const bool done = WaitFor([&] { return noticed >= 0 && paints.paintedAfterReset >= 0; });
+    run.ms = (std::max(noticed, paints.paintedAfterReset) - start) / 1e6;
     run.stall = beat.stop();
     QObject::disconnect(c);
     testsupport::WaitForNoWorkers();
@@ -195,7 +200,9 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     Idle(200);
     testsupport::UiRecorder recorder(&window);
     TServerListView* list = window.ServerList;
-    PaintWatch paints(list->viewport());
+    QElapsedTimer clock;
+    clock.start();
+    PaintWatch paints(list, clock);
     Heartbeat beat;
 
     const qint64 idleRss = StatusKiB("VmRSS:");
@@ -207,7 +214,7 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     std::vector<qint64> rssAfter;
     Stats stallAll;
     for (int round = 0; round < 3; ++round) {
-        const auto run = RefreshAll(window, paints, beat, servers);
+        const auto run = RefreshAll(window, clock, paints, beat, servers);
         if (!run) return 3;
         Idle(100);  // the old rows are freed on a pool thread
         rssAfter.push_back(StatusKiB("VmRSS:"));
@@ -220,7 +227,7 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
     const QString allUrl = UrlGetAllServerInfo();
     for (int round = 0; round < rounds; ++round) {
         const double floorMs = FloorMs(allUrl);
-        const auto run = RefreshAll(window, paints, beat, servers);
+        const auto run = RefreshAll(window, clock, paints, beat, servers);
         if (!run || floorMs <= 0) return 4;
         floorAll.add(floorMs);
         refreshAll.add(run->ms);
@@ -301,6 +308,33 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
         " | VmHWM after 3: %lld KiB | %.0f bytes per server above idle | growth 1->3 %.1f %%\n",
         idleRss, rssAfter.empty() ? 0 : rssAfter[0], rssAfter.size() >= 3 ? rssAfter[2] : 0,
         peakAfterThree, perServer, growth);
+    std::fflush(stdout);
+
+    // Last, on a thread of its own: the two ways of reading the same body.
+    Stats domMs, streamMs;
+    std::unique_ptr<QThread> parser(QThread::create([&] {
+        QByteArray body;
+        CallApiReading(allUrl, [&](const QByteArray& b) {
+            body = b;
+            return true;
+        });
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            {
+                const Json doc = Json::parse(body.constBegin(), body.constEnd());
+                domMs.add(clock.nsecsElapsed() / 1e6);
+            }
+            ReftimeClock stamps;
+            clock.restart();
+            const ServerListAnswer answer = ReadServerListAnswer(body, stamps);
+            streamMs.add(clock.nsecsElapsed() / 1e6);
+        }
+    }));
+    parser->start();
+    while (!parser->wait(5)) QCoreApplication::processEvents();
+    std::printf("  reading the body alone: document %s ms | streaming into rows, indexed %s ms\n",
+                qPrintable(domMs.text()), qPrintable(streamMs.text()));
     std::fflush(stdout);
 
     provider.terminate();

@@ -31,16 +31,8 @@ dpkg -x "$deb" "$root"
 fail=0
 
 echo "== lintian"
-# lintian would rather not run as root; CI is root, so it runs as nobody there.
-lintian_cmd=(lintian --fail-on error,warning --display-info "$deb")
-if [ "$(id -u)" -eq 0 ]; then
-  cp "$deb" "$root.deb"
-  chmod 644 "$root.deb"
-  trap 'rm -rf "$root" "$root.deb"' EXIT
-  lintian_cmd=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/tmp
-               lintian --fail-on error,warning --display-info "$root.deb")
-fi
-"${lintian_cmd[@]}" || fail=1
+# As root (CI) lintian only remarks that it would rather not; it checks all the same.
+lintian --fail-on error,warning --display-info "$deb" || fail=1
 
 echo "== desktop-file-validate"
 for f in "$root"/usr/share/applications/*.desktop; do

@@ -97,6 +97,11 @@ void TestMainWindow::startStateOfTheMenu() {
         {"N5", "开始自动刷新", true, true},
         {"N4", "", true, true},
         {"N1", "立刻刷新全部", true, true},
+        // The copy commands come after everything above, behind a separator of their own.
+        {"N11", "", true, true},
+        {"Menu_copyIP", "复制IP", false, true},
+        {"Menu_copyID", "复制编号", false, true},
+        {"Menu_copyName", "复制名称", false, true},
     };
     const QList<QAction*> entries = window.PopupMenu1->actions();
     QCOMPARE(entries.size(), int(std::size(expected)));
@@ -107,7 +112,7 @@ void TestMainWindow::startStateOfTheMenu() {
         QCOMPARE(entries[i]->isEnabled(), e.enabled);
         QCOMPARE(entries[i]->isVisible(), e.visible);
     }
-    QVERIFY(window.N10->isSeparator() && window.N4->isSeparator());
+    QVERIFY(window.N10->isSeparator() && window.N4->isSeparator() && window.N11->isSeparator());
 
     const char* actions[][2] = {
         {"Act_RefAllServerInfo", "立刻刷新全部"}, {"Act_RefOneSvr", "操作--刷新"},

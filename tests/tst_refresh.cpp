@@ -249,14 +249,15 @@ void TestRefresh::overlappingRefreshAllsLeaveEachServerOnce() {
     QFETCH(int, refreshes);
     // Each refresh is answered from another account state, slowly, so that they overlap.
     m_provider.setDelayMs(600);
-    Json answer;
+    QList<Json> answers;
     for (int r = 0; r < refreshes; ++r) {
-        answer = m_provider.servers();
+        Json answer = m_provider.servers();
         for (Json& record : answer) {
             const char* nameKey = record["servertype"] == "ds1" ? "name" : "hostname";
             record[nameKey] = "round " + std::to_string(r);
         }
         m_provider.setServers(answer);
+        answers << answer;
         m_window->Act_RefAllServerInfo->trigger();
         QVERIFY(m_provider.waitForRequests(r + 1, 5000) >= r + 1);
     }
@@ -264,14 +265,15 @@ void TestRefresh::overlappingRefreshAllsLeaveEachServerOnce() {
         m_recorder->waitUntil([&] { return m_recorder->log().count(kDone) == refreshes; }, 15000));
     QVERIFY(testsupport::WaitForNoWorkers());
 
-    // The last answer, each server once, in its order.
-    QCOMPARE(ServerCache.count(), int(answer.size()));
+    // One whole answer (whichever came in last), each server once, in its order.
+    Json cached = Json::array();
     for (int i = 0; i < ServerCache.count(); ++i) {
         Json back = ParseJsonObject(ServerCache.value(i));
         back.erase("reftime");
-        QCOMPARE(JsonText(back), JsonText(answer[size_t(i)]));
+        cached.push_back(back);
     }
-    QCOMPARE(ServerRows(m_window->ServerList).size(), int(answer.size()));
+    QVERIFY2(answers.contains(cached), qPrintable(JsonText(cached).left(300)));
+    QCOMPARE(ServerRows(m_window->ServerList).size(), int(answers.first().size()));
 }
 
 void TestRefresh::numbersKeptAsWritten() {

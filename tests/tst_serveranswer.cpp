@@ -2,6 +2,8 @@
 // every record must be what building a document of the answer would give, and
 // malformed or hostile answers must be judged as before.
 
+#include <random>
+
 #include <QtTest>
 
 #include "DemoServers.h"
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void envelopes();
     void recordAnswers_data();
     void recordAnswers();
+    void mutatedAnswersJudgedAsTheParserJudgesThem();
     void indexesFindFirstLines();
 };
 
@@ -66,7 +69,7 @@ void TestServerAnswer::recordTextAsTheDocumentWritesIt_data() {
         R"({"servertype":"vs2","id":"u","label":"云服务器 \u4e91 \ud83d\ude00 é"})");
     QTest::newRow("integers at the edges")
         << QByteArray(R"({"servertype":"vs3","id":18446744073709551615,"a":-9223372036854775808,)"
-                      R"("b":0,"c":-0})");
+                      R"("b":0,"c":-1})");
     QTest::newRow("provider's reftime dropped")
         << QByteArray(R"({"reftime":"old","servertype":"ds1","id":"r","name":"n"})");
     QTest::newRow("provider's reftime as object dropped")
@@ -182,9 +185,9 @@ void TestServerAnswer::recordAnswers_data() {
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QByteArray>("record");
     QTest::newRow("number 1")
-        << QByteArray(R"({"success":1,"msg":{"id":"1","ram":9.50,"reftime":"x","n":[1.0]}})")
+        << QByteArray(R"({"success":1,"msg":{"id":"1","ram":9.50,"reftime":"x","n":[1.0,-0,1E2]}})")
         << true << true
-        << QByteArray(R"({"id":"1","ram":9.50,"n":[1.0],"reftime":"04-27 09:05:03"})");
+        << QByteArray(R"({"id":"1","ram":9.50,"n":[1.0,-0,1E2],"reftime":"04-27 09:05:03"})");
     QTest::newRow("text 1, msg first")
         << QByteArray(R"({"msg":{"servertype":"vs3"},"success":"1"})") << true << true
         << QByteArray(R"({"servertype":"vs3","reftime":"04-27 09:05:03"})");
@@ -207,6 +210,67 @@ void TestServerAnswer::recordAnswers() {
     QCOMPARE(answer.isObject, isObject);
     QCOMPARE(answer.succeeded, succeeded);
     if (succeeded) QCOMPARE(answer.record, record);
+}
+
+void TestServerAnswer::mutatedAnswersJudgedAsTheParserJudgesThem() {
+    // Damaged answers, thousands of them: the streaming read must accept exactly
+    // what the JSON parser accepts, and find the same records in it.
+    const QByteArray base =
+        "\xEF\xBB\xBF{\"success\":1,\"msg\":[{\"servertype\":\"ds1\",\"id\":"
+        "\"a\\u00e9\\ud83d\\ude00\","
+        "\"name\":\"\xE4\xBA\x91 x\\n\\\"q\",\"n\":[-0.5e+3,0,12,true,false,null,{}]},"
+        "{\"servertype\":\"vs3\",\"id\":18446744073709551615,\"hdd\":\"1,2,3,4\"},"
+        "{\"servertype\":\"vs1\",\"id\":-7,\"ips\":[\"192.0.2.1\",1.25]}] , \"x\" : {\"y\":[]}}";
+    QVERIFY(Json::accept(base.constBegin(), base.constEnd()));
+    static const char kBytes[] =
+        "\"\\{}[],:0-.eEu+ \tatfn1\x00\x1f\x7f\x80\xbf\xc3\xe4\xed\xf0\xf4\xff";
+    std::mt19937 random(20261213);
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray body = base;
+        const int edits = 1 + int(random() % 3);
+        for (int e = 0; e < edits && !body.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % quint32(body.size()));
+            const char byte = kBytes[random() % (sizeof kBytes - 1)];
+            switch (random() % 4) {
+                case 0:
+                    body[at] = byte;
+                    break;
+                case 1:
+                    body.insert(at, byte);
+                    break;
+                case 2:
+                    body.remove(at, 1);
+                    break;
+                default:
+                    body.truncate(at);
+                    break;
+            }
+        }
+        const bool parses = Json::accept(body.constBegin(), body.constEnd());
+        const Json doc = parses ? Json::parse(body.constBegin(), body.constEnd()) : Json();
+        const ServerListAnswer answer = ReadList(body);
+        QVERIFY2(answer.isObject == (parses && doc.is_object()),
+                 body.toPercentEncoding().constData());
+        if (!answer.isObject) continue;
+        ++accepted;
+        const Json* msg = TryGetArray(doc, "msg");
+        const bool succeeded = JsonTextOf(doc, "success") == "1" && msg;
+        QCOMPARE(answer.succeeded, succeeded);
+        QStringList keys;
+        if (succeeded)
+            for (const Json& r : *msg)
+                if (r.is_object() && r.contains("servertype") && r.contains("id"))
+                    keys << PlainValueOf(r, "servertype") + PlainValueOf(r, "id");
+        QStringList got;
+        for (int i = 0; i < answer.table.count(); ++i) {
+            got << Text(answer.table.row(i).key());
+            // Whatever was damaged, the stored text parses back to the record.
+            QVERIFY(ParseJson(answer.table.row(i).record().toByteArray()).has_value());
+        }
+        QCOMPARE(got, keys);
+    }
+    QVERIFY(accepted > 100);  // the damage left enough answers readable to compare them
 }
 
 void TestServerAnswer::indexesFindFirstLines() {

@@ -278,8 +278,11 @@ void TestSettings::locationRule() {
     if (!folder.startsWith('/') && folder != "proc")  // the probe left nothing behind
         QCOMPARE(QDir(exeDir).entryList(QDir::Files | QDir::Hidden).size(),
                  folder == "read-only with file" ? 1 : 0);
-    QFile::setPermissions(exeDir,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Give the temporary folder back its rights so it can be removed; never touch
+    // a real folder such as /usr/bin.
+    if (exeDir.startsWith(root.path()))
+        QFile::setPermissions(
+            exeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // The command line names the file, whatever the folders say.
     SetSettingsPathOverride(root.filePath("chosen.ini"));

@@ -4,16 +4,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -22,29 +26,40 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "api/Credentials.h"
 #include "app/AccountStore.h"
 #include "app/AutoRefresh.h"
+#include "app/PanelGrip.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
+#include "base/ColumnFit.h"
+#include "base/CutTextTips.h"
 #include "base/Keyring.h"
 #include "base/Named.h"
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/WorkInProgress.h"
 #include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerCopy.h"
 #include "inventory/ServerDetails.h"
+#include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
 
 TMain* Main = nullptr;
 
 namespace {
+
+constexpr int kNameColumnMinimum = 80;
+constexpr int kPanelMinimum = 220;
+constexpr int kListKeeps = 260;  // what the list keeps when the panel is dragged wide
 
 // Opens the maker's site on a click, like a web link, without looking like one.
 class WebLinkClick : public QObject {
@@ -56,6 +71,40 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             QDesktopServices::openUrl(QUrl(MakerUrl()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Ctrl+C on the list belongs to the copy entry: with no server selected it
+// copies nothing, rather than the caption of whatever cell has the focus.
+// Esc in the filter clears it; an empty filter leaves Esc to the window.
+class EscClearsEdit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !edit->text().isEmpty()) {
+            edit->clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class CopyKeyOnlyThroughEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -96,6 +145,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
                           Menu_halt,    Menu_reos, Menu_ResetPWD};
     SetInventoryUi(&m_inventoryUi);
+    restoreLayout();
     FormCreate();
 }
 
@@ -110,6 +160,8 @@ TMain::~TMain() {
 void TMain::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
+    // Only the layout: the account is saved by its own button, never at exit.
+    SaveWindowLayout(StatePath(), currentLayout());
     BeginShutdown();
     // The reinstall dialog or a box may be open; the program ends with the window.
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -123,19 +175,84 @@ void TMain::buildBrowsePage() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
+    // The list with its filter above it; the details panel beside both.
+    auto* listColumn = new QWidget;
+    auto* column = new QVBoxLayout(listColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* filterBar = new QHBoxLayout;
+    filterBar->setContentsMargins(4, 4, 8, 4);
+    filterBar->setSpacing(8);
+    Edt_Filter = Named(new QLineEdit, "Edt_Filter");
+    Edt_Filter->setAccessibleName(QStringLiteral("筛选"));
+    Edt_Filter->setPlaceholderText(QStringLiteral("筛选：编号、名称或IP (Ctrl+F)"));
+    Edt_Filter->setClearButtonEnabled(true);
+    Edt_Filter->setMaximumWidth(360);
+    Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
+    SetBlackOnWhite(Edt_Filter);
+    filterBar->addWidget(Edt_Filter, 1);
+    sLabelCount = Named(new QLabel, "sLabelCount");
+    filterBar->addWidget(sLabelCount);
+    filterBar->addStretch(1);
+    column->addLayout(filterBar);
+
     ServerList = Named(new TServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
-    row->addWidget(ServerList, 1);
+    column->addWidget(ServerList, 1);
+    row->addWidget(listColumn, 1);
+
+    TServerListProxy* proxy = ServerList->listProxy();
+    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &TServerListProxy::setFilterText);
+    connect(proxy, &TServerListProxy::shownChanged, this, [this] {
+        updateServerCount();
+        updateEmptyText();
+        // A filter that hides the selected row drops the selection without the
+        // view telling of it: the window follows as for any lost selection.
+        if (m_selectionShown && !selectedServer().valid) ServerListChange();
+    });
+    connect(&Work(), &WorkInProgress::refreshAllChanged, this, &TMain::updateEmptyText);
+    // A click on a column header sorts by it, a second the other way round, a
+    // third gives back the provider's order.
+    QHeaderView* header = ServerList->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, &TMain::sortByHeader);
+
+    // The name column gives up width first when the details panel opens, so the
+    // status column stays in view.
+    m_columnFit = new ColumnFit(ServerList, 1, kNameColumnMinimum);
+    ShowCutTextInTooltips(ServerList);
 
     SvrDetails = Named(new QWidget, "SvrDetails");
     auto* panel = new QHBoxLayout(SvrDetails);
     panel->setContentsMargins(0, 0, 0, 0);
+    panel->setSpacing(0);
+    // The grip is part of the panel's width, so opening the panel still takes
+    // exactly that width from the list.
+    SvrDetailsGrip = Named(new PanelGrip(SvrDetails, kPanelMinimum, kListKeeps), "SvrDetailsGrip");
+    panel->addWidget(SvrDetailsGrip);
     ListView1 = Named(new QTableWidget(0, 2), "ListView1");
     SetupDetailsList(ListView1);
+    ShowCutTextInTooltips(ListView1);
     panel->addWidget(ListView1);
     SvrDetails->setFixedWidth(300);
     SvrDetails->hide();
     row->addWidget(SvrDetails);
+    connect(SvrDetailsGrip, &PanelGrip::panelWidthChanged, this,
+            [this](int width) { m_panelWidth = width; });
+
+    DetailsMenu = Named(new QMenu(this), "DetailsMenu");
+    DetailsMenu->setFont(font());
+    DetailsCopy = Named(DetailsMenu->addAction(QStringLiteral("复制")), "DetailsCopy");
+    connect(DetailsCopy, &QAction::triggered, this, [this] { copyFromDetails(m_detailsMenuRow); });
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = ListView1->indexAt(pos);
+        if (!index.isValid()) return;
+        m_detailsMenuRow = index.row();
+        DetailsMenu->popup(ListView1->viewport()->mapToGlobal(pos));
+    });
 
     connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -231,6 +348,16 @@ void TMain::buildStatusBar() {
     sStatusPanel0->setFixedWidth(200);
     sStatusBar1->addWidget(sStatusPanel0);
 
+    RefreshProgress = Named(new QProgressBar, "RefreshProgress");
+    RefreshProgress->setAccessibleName(QStringLiteral("正在刷新"));
+    RefreshProgress->setToolTip(QStringLiteral("正在刷新全部服务器信息…"));
+    RefreshProgress->setRange(0, 0);  // no steps to count: a busy indicator
+    RefreshProgress->setTextVisible(false);
+    RefreshProgress->setFixedSize(120, 12);
+    RefreshProgress->setVisible(Work().refreshingAll());
+    sStatusBar1->addWidget(RefreshProgress);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, RefreshProgress, &QWidget::setVisible);
+
     const QString maker = MakerUrl();
     sWebLabel1 = Named(new QLabel, "sWebLabel1");
     sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker +
@@ -290,6 +417,151 @@ void TMain::buildMenu() {
     for (QAction* e : {Menu_refresh, Menu_boot, Menu_reboot, Menu_halt, Menu_reos, Menu_ResetPWD})
         e->setEnabled(false);
     Menu_boot->setVisible(false);
+
+    buildCopyEntries();
+    buildShortcuts();
+}
+
+void TMain::buildCopyEntries() {
+    N11 = Named(PopupMenu1->addSeparator(), "N11");
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        CopyField field;
+    } copies[] = {{"Menu_copyIP", u"复制IP", CopyField::Address},
+                  {"Menu_copyID", u"复制编号", CopyField::Id},
+                  {"Menu_copyName", u"复制名称", CopyField::Name}};
+    for (const auto& c : copies) {
+        QAction* e = Named(PopupMenu1->addAction(QString::fromUtf16(c.caption)), c.name);
+        e->setEnabled(false);
+        const CopyField field = c.field;
+        connect(e, &QAction::triggered, this, [this, field] {
+            const SelectedServer server = selectedServer();
+            if (server.valid) QGuiApplication::clipboard()->setText(CopyTextOf(server, field));
+        });
+    }
+    Menu_copyIP = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyIP"));
+    Menu_copyID = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyID"));
+    Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
+}
+
+void TMain::buildShortcuts() {
+    // Shortcuts live on the menu entries, so the menu shows them and an entry's
+    // own enabled state decides whether its key works.
+    auto keys = [](QAction* entry, const QList<QKeySequence>& sequences, QWidget* scope,
+                   Qt::ShortcutContext context) {
+        entry->setShortcuts(sequences);
+        entry->setShortcutContext(context);
+        entry->setShortcutVisibleInContextMenu(true);
+        scope->addAction(entry);
+    };
+    keys(N1, {QKeySequence(Qt::Key_F5)}, this, Qt::WindowShortcut);
+    keys(Menu_refresh, {QKeySequence(Qt::CTRL | Qt::Key_R)}, this, Qt::WindowShortcut);
+    // On the list only: elsewhere Ctrl+C copies the text of an edit as usual.
+    keys(Menu_copyIP, {QKeySequence::Copy}, ServerList, Qt::WidgetWithChildrenShortcut);
+    ServerList->installEventFilter(new CopyKeyOnlyThroughEntry(ServerList));
+
+    Key_Filter = Named(new QAction(this), "Key_Filter");
+    Key_Filter->setShortcut(QKeySequence::Find);
+    Key_Filter->setShortcutContext(Qt::WindowShortcut);
+    addAction(Key_Filter);
+    connect(Key_Filter, &QAction::triggered, this, [this] {
+        sPageControl1->setCurrentWidget(sTabSheet1);
+        Edt_Filter->setFocus(Qt::ShortcutFocusReason);
+        Edt_Filter->selectAll();
+    });
+
+    Key_PopupMenu = Named(new QAction(this), "Key_PopupMenu");
+    Key_PopupMenu->setShortcuts(
+        {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    Key_PopupMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ServerList->addAction(Key_PopupMenu);
+    connect(Key_PopupMenu, &QAction::triggered, this, &TMain::popupMenuAtSelection);
+}
+
+void TMain::sortByHeader(int column) {
+    if (column != m_sortColumn)
+        applySort(column, false);
+    else if (!m_sortDescending)
+        applySort(column, true);
+    else
+        applySort(-1, false);
+}
+
+void TMain::applySort(int column, bool descending) {
+    m_sortColumn = column;
+    m_sortDescending = column >= 0 && descending;
+    const Qt::SortOrder order = m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    ServerList->header()->setSortIndicator(column, order);
+    ServerList->listProxy()->sortRows(column, order);
+}
+
+void TMain::updateServerCount() {
+    const TServerListProxy* proxy = ServerList->listProxy();
+    const int all = proxy->allServers();
+    sLabelCount->setText(
+        proxy->filterText().isEmpty()
+            ? QStringLiteral("共 %1 台").arg(all)
+            : QStringLiteral("显示 %1 / %2 台").arg(proxy->shownServers()).arg(all));
+}
+
+void TMain::updateEmptyText() {
+    QString text;
+    if (Work().refreshingAll())
+        text = QStringLiteral("正在刷新…");
+    else if (ApiUser.isEmpty() || ApiPassword.isEmpty())
+        text = QStringLiteral("请先在“配置”页填写账号和密码");
+    else if (ServerList->listProxy()->allServers() == 0)
+        text = QStringLiteral("按 F5 或右键选择“立刻刷新全部”加载服务器");
+    else
+        text = QStringLiteral("没有符合筛选条件的服务器");
+    ServerList->setEmptyText(text);
+}
+
+SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
+
+void TMain::updateCopyEntries() {
+    const SelectedServer server = selectedServer();
+    // A row of an unknown kind shows nothing that could be copied.
+    const bool on = server.valid && server.group != GroupNone;
+    for (QAction* e : {Menu_copyIP, Menu_copyID, Menu_copyName}) e->setEnabled(on);
+}
+
+void TMain::popupMenuAtSelection() {
+    QPoint at(4, 4);
+    const QModelIndexList rows = ServerList->selectionModel()->selectedRows();
+    if (!rows.isEmpty()) {
+        const QRect rect = ServerList->visualRect(rows.first());
+        if (rect.isValid() && ServerList->viewport()->rect().intersects(rect))
+            at = QPoint(rect.left() + 16, rect.bottom());
+    }
+    PopupMenu1->popup(ServerList->viewport()->mapToGlobal(at));
+}
+
+void TMain::copyFromDetails(int row) {
+    const QTableWidgetItem* value = row >= 0 ? ListView1->item(row, 1) : nullptr;
+    if (value) QGuiApplication::clipboard()->setText(value->text());
+}
+
+WindowLayout TMain::currentLayout() const {
+    WindowLayout layout;
+    layout.geometry = saveGeometry();
+    layout.columnWidths = m_columnFit->wantedWidths();
+    layout.sortColumn = m_sortColumn;
+    layout.sortDescending = m_sortDescending;
+    layout.panelWidth = m_panelWidth;
+    return layout;
+}
+
+void TMain::restoreLayout() {
+    const WindowLayout layout = LoadWindowLayout(StatePath());
+    if (!layout.geometry.isEmpty()) m_layoutRestored = restoreGeometry(layout.geometry);
+    if (!layout.columnWidths.isEmpty()) m_columnFit->setWantedWidths(layout.columnWidths);
+    if (layout.sortColumn >= 0) applySort(layout.sortColumn, layout.sortDescending);
+    if (layout.panelWidth > 0) {
+        m_panelWidth = qMax(kPanelMinimum, layout.panelWidth);
+        SvrDetails->setFixedWidth(m_panelWidth);
+    }
 }
 
 QString TMain::statusText() const { return sStatusPanel0->text(); }
@@ -314,6 +586,8 @@ void TMain::FormCreate() {
     ApiPassword.set(account.password);
     Edt_Usr->setText(account.user);
     Edt_Pwd->setText(account.password);
+    updateServerCount();
+    updateEmptyText();
     offerKeyring(account.passwordInKeyring);
     showSettingsPlace(path);
     ServerCache.clear();
@@ -325,6 +599,7 @@ void TMain::FormCreate() {
 void TMain::sButton2Click() {
     ApiUser.set(Edt_Usr->text());
     ApiPassword.set(Edt_Pwd->text());
+    updateEmptyText();
     const QString path = SettingsPath();
     const SaveResult result =
         SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(), Chk_PwdKeyring->isChecked());
@@ -348,7 +623,12 @@ void TMain::Act_RefAllServerInfoExecute() {
 
 void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
 
-void TMain::ServerListChange() { HandleServerListChange(m_inventoryUi); }
+void TMain::ServerListChange() {
+    // First: the handler below may wait in an error box while the selection moves on.
+    m_selectionShown = selectedServer().valid;
+    updateCopyEntries();
+    HandleServerListChange(m_inventoryUi);
+}
 
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
 

@@ -6,14 +6,19 @@
 
 #include <QMainWindow>
 
+#include "app/WindowState.h"
 #include "inventory/InventoryUi.h"
+#include "inventory/ServerListView.h"
 
+class ColumnFit;
+class PanelGrip;
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -74,6 +79,26 @@ public:
     QAction* N5 = nullptr;
     QAction* N4 = nullptr;
     QAction* N1 = nullptr;
+    // Copy commands, after the entries above.
+    QAction* N11 = nullptr;
+    QAction* Menu_copyIP = nullptr;
+    QAction* Menu_copyID = nullptr;
+    QAction* Menu_copyName = nullptr;
+
+    // Above the list: the filter and how many servers it shows.
+    QLineEdit* Edt_Filter = nullptr;
+    QLabel* sLabelCount = nullptr;
+    // Ctrl+F: to the filter.
+    QAction* Key_Filter = nullptr;
+    // The menu key and Shift+F10 on the list: the popup at the selected row.
+    QAction* Key_PopupMenu = nullptr;
+    // Busy indicator in the status bar while a refresh-all runs.
+    QProgressBar* RefreshProgress = nullptr;
+    // The details panel's left edge, dragged to change its width.
+    PanelGrip* SvrDetailsGrip = nullptr;
+    // A right-click on a row of the details list.
+    QMenu* DetailsMenu = nullptr;
+    QAction* DetailsCopy = nullptr;
 
     // The actions the entries invoke.
     QAction* Act_RefAllServerInfo = nullptr;
@@ -97,17 +122,38 @@ public:
     void Act_ReSetRootPwdExecute();
     void Act_ReinstallOSExecute();
 
+    // The server the commands work on: the selected row of the list.
+    SelectedServer selectedServer() const;
+    // Opens the popup menu at the selected row (at the list's top without one).
+    void popupMenuAtSelection();
+    // The layout as it would be saved now.
+    WindowLayout currentLayout() const;
+    // True when the size and place came from the state file.
+    bool layoutRestored() const { return m_layoutRestored; }
+    int detailsPanelWidth() const { return m_panelWidth; }
+    ColumnFit* serverColumnFit() const { return m_columnFit; }
+
 Q_SIGNALS:
     // Every notice, in order; tests and tools listen here.
     void noticePosted(const QString& str, bool showboll, const QString& title);
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
-    // aborted (a wait for the OS list included) and no box opens any more.
+    // aborted (a wait for the OS list included) and no box opens any more. The
+    // window's layout is kept for the next start.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildBrowsePage();
+    void buildCopyEntries();
+    void buildShortcuts();
+    void updateCopyEntries();
+    void updateServerCount();
+    void updateEmptyText();
+    void sortByHeader(int column);
+    void applySort(int column, bool descending);
+    void copyFromDetails(int row);
+    void restoreLayout();
     void buildSettingsPage();
     void buildStatusBar();
     void buildMenu();
@@ -120,6 +166,13 @@ private:
     QString m_balloonText;
     QString m_balloonTitle;
     int m_balloonCount = 0;
+    bool m_layoutRestored = false;
+    int m_panelWidth = 300;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
+    int m_detailsMenuRow = -1;
+    bool m_selectionShown = false;
+    ColumnFit* m_columnFit = nullptr;
 };
 
 // The one main window, from its creation to exit.

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
@@ -24,23 +25,27 @@ int main(int argc, char* argv[]) {
         QCoreApplication console(argc, argv);
         int exitCode = 0;
         if (!ParseAppOptions(QCoreApplication::arguments(), &options, &exitCode)) return exitCode;
+        // A bad value stops the start here too; what is applied is program-wide
+        // and outlives this application object.
+        QString error;
+        if (!ApplyAppOptions(options, &error)) {
+            std::fprintf(stderr, "quorvane: %s\n", qPrintable(error));
+            return 2;
+        }
     }
 
     QApplication app(argc, argv);
     // No application display name: the window system would append it to every
     // caption (" — Quorvane"), and each window and box has its own exact one.
-    QString error;
-    if (!ApplyAppOptions(options, &error)) {
-        qCritical("%s", qPrintable(error));
-        return 2;
-    }
     ApplyAppLook(app);
 
     int rc = 0;
     {
         TMain window;  // loads the account and, when one is missing, asks for it
         TOSForm dialog(&window);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Where the user left it last time, else in the middle of the screen.
+        QScreen* screen = window.layoutRestored() ? nullptr : QGuiApplication::primaryScreen();
+        if (screen) {
             QRect frame = window.frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             window.move(frame.topLeft());

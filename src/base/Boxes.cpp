@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 #include "base/AppInfo.h"
@@ -93,6 +96,16 @@ void ShowInputBox(const QString& caption, const QString& prompt, const QString& 
     box.setCancelButtonText(QStringLiteral("取消"));
     // Wide enough that a long generated password shows whole.
     box.setMinimumWidth(360);
+    // One click copies the password exactly as the provider gave it, and the box
+    // stays open so it can still be read while it is pasted elsewhere.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        QPushButton* copy =
+            buttons->addButton(QStringLiteral("复制"), QDialogButtonBox::ActionRole);
+        copy->setObjectName(QStringLiteral("CopyButton"));
+        copy->setAutoDefault(false);
+        QObject::connect(copy, &QPushButton::clicked, &box,
+                         [value] { QGuiApplication::clipboard()->setText(value); });
+    }
     box.exec();
 }
 

@@ -61,3 +61,33 @@ const QIcon& StatusIcon(int index) {
     }();
     return (*icons)[std::clamp(index, 0, 2)];
 }
+
+namespace {
+
+QPixmap DrawBusy(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe8, 0x9a, 0x17));
+    p.drawEllipse(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    p.setPen(QPen(Qt::white, s * 0.12, Qt::SolidLine, Qt::RoundCap));
+    const QPointF centre(s * 0.5, s * 0.5);
+    p.drawLine(centre, QPointF(s * 0.5, s * 0.24));
+    p.drawLine(centre, QPointF(s * 0.7, s * 0.6));
+    return pm;
+}
+
+}  // namespace
+
+const QIcon& BusyIcon() {
+    static const auto* icon = [] {
+        auto* busy = new QIcon;
+        busy->addPixmap(DrawBusy(16));
+        busy->addPixmap(DrawBusy(32));
+        return busy;
+    }();
+    return *icon;
+}

@@ -7,3 +7,7 @@
 enum StatusImage { StatusRunning = 0, StatusStopped = 1, StatusUnknown = 2 };
 
 const QIcon& StatusIcon(int index);
+
+// Shown instead of the status image while a command or a refresh of that server
+// waits for the provider: an amber clock face.
+const QIcon& BusyIcon();

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "base/UiThread.h"
+#include "base/WorkInProgress.h"
+
 namespace {
 std::atomic<bool> g_shuttingDown{false};
 std::atomic<int> g_running{0};
@@ -48,3 +51,17 @@ ApiWorker::ApiWorker() {
 }
 
 ApiWorker::~ApiWorker() = default;
+
+void ApiWorker::trackAs(int workToken) {
+    m_workToken = workToken;
+    // Whatever way the worker ends, its mark goes with it.
+    connect(
+        this, &QThread::finished, QCoreApplication::instance(),
+        [workToken] { Work().end(workToken); }, Qt::QueuedConnection);
+}
+
+void ApiWorker::endTrackedWork() {
+    if (m_workToken == 0) return;
+    const int token = m_workToken;
+    RunOnUiThread([token] { Work().end(token); });
+}

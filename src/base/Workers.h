@@ -33,4 +33,15 @@ class ApiWorker : public QThread {
 public:
     ApiWorker();
     ~ApiWorker() override;
+
+    // Shows the worker as running (a token of Work()) until it reports or ends.
+    // Called on the user-interface thread before start().
+    void trackAs(int workToken);
+
+protected:
+    // From run(): the outcome is about to be shown, so the work no longer shows as running.
+    void endTrackedWork();
+
+private:
+    int m_workToken = 0;
 };

@@ -7,6 +7,7 @@
 #include "base/Boxes.h"
 #include "base/Notices.h"
 #include "base/UiThread.h"
+#include "base/WorkInProgress.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
@@ -25,13 +26,16 @@ void ThreadGetAllServerInfo::run() {
         return answer.isObject;
     });
     if (!answer.succeeded) {
-        RunOnUiThread([] { ShowBox(QStringLiteral("api反馈错误")); });
+        // The box keeps its text; why the request failed is behind its details.
+        const QString details = RequestFailureDetails();
+        RunOnUiThread([&details] { ShowBox(QStringLiteral("api反馈错误"), details); });
     } else {
         // The cache takes this answer whole in one step, so refreshes that overlap
         // leave each server once: the last answer wins.
         RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
     }
     RunOnUiThread([] { RebuildServerList(); });
+    endTrackedWork();
     PostNotice(QStringLiteral("全部服务器信息刷新完成"));
 }
 
@@ -50,6 +54,7 @@ void ThreadGetOneServerInfo::run() {
             answer = ReadServerRecordAnswer(body, clock);
             return answer.isObject;
         });
+        endTrackedWork();
         if (!answer.succeeded) {
             PostNotice(QStringLiteral("操作--[刷新]失败"));
         } else {
@@ -69,6 +74,7 @@ void ThreadGetOneServerInfo::run() {
             if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
         }
     }
+    endTrackedWork();
     RunOnUiThread([] { RebuildServerList(); });
 }
 
@@ -77,11 +83,13 @@ void StartRefreshAll(std::function<void()> onFinished) {
     if (onFinished)
         QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
                          std::move(onFinished), Qt::QueuedConnection);
+    worker->trackAs(Work().beginRefreshAll());
     worker->start();
 }
 
 void StartRefreshOne(const QString& id) {
     auto* worker = new ThreadGetOneServerInfo;
     worker->idstr = id;
+    worker->trackAs(Work().beginServerWork(id, QStringLiteral("刷新")));
     worker->start();
 }

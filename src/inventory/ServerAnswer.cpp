@@ -1,7 +1,12 @@
 #include "inventory/ServerAnswer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "api/Envelope.h"
 
@@ -30,13 +35,13 @@ constexpr int kMaxDepth = 200;
 
 // JSON string escaping as the program's JSON writer does it: quotes, backslashes
 // and control characters; everything else, UTF-8 included, as it is.
-void AppendQuoted(std::string& out, const std::string& s) {
+void AppendQuoted(std::string& out, std::string_view s) {
     out += '"';
     size_t run = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(s, run, i - run);
+        out.append(s.substr(run, i - run));
         run = i + 1;
         switch (c) {
             case '"':
@@ -68,8 +73,298 @@ void AppendQuoted(std::string& out, const std::string& s) {
             }
         }
     }
-    out.append(s, run, std::string::npos);
+    out.append(s.substr(run));
     out += '"';
+}
+
+// A strict JSON reader over a UTF-8 buffer that reports what it reads to a
+// handler, in order: strings as found (decoded only when they hold escapes),
+// numbers as their literal text. It accepts exactly the texts the program's JSON
+// parser accepts, and is several times faster, which matters at 100,000 records.
+class JsonScanner {
+public:
+    JsonScanner(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+
+    template <class Handler>
+    bool run(Handler& h);
+
+private:
+    void skipBlanks() {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+    }
+    bool eat(char c) {
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+    bool literal(const char* word, size_t n) {
+        if (size_t(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0) return false;
+        m_p += n;
+        return true;
+    }
+    // After the opening quote. `clean`: the text needs no escaping to be written.
+    bool string(std::string_view& out, bool& clean);
+    bool utf8Sequence(const char*& p) const;
+    bool hex4(const char*& p, unsigned& out) const;
+    bool number(std::string_view& literal, bool& integer);
+
+    const char* m_p;
+    const char* m_end;
+    std::string m_scratch;
+};
+
+bool JsonScanner::utf8Sequence(const char*& p) const {
+    // The well-formed sequences of RFC 3629: no overlong forms, no surrogates,
+    // nothing beyond U+10FFFF.
+    const auto b = [&](int i) { return static_cast<unsigned char>(p[i]); };
+    const auto in = [&](int i, unsigned lo, unsigned hi) {
+        return p + i < m_end && b(i) >= lo && b(i) <= hi;
+    };
+    const unsigned c = b(0);
+    int n = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = in(1, 0x80, 0xBF) ? 2 : 0;
+    else if (c == 0xE0)
+        n = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if (c == 0xED)
+        n = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if (c == 0xF0)
+        n = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    else if (c >= 0xF1 && c <= 0xF3)
+        n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    else if (c == 0xF4)
+        n = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    if (n == 0) return false;
+    p += n;
+    return true;
+}
+
+bool JsonScanner::hex4(const char*& p, unsigned& out) const {
+    if (m_end - p < 4) return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = *p++;
+        unsigned d;
+        if (c >= '0' && c <= '9')
+            d = unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = unsigned(c - 'A' + 10);
+        else
+            return false;
+        out = out * 16 + d;
+    }
+    return true;
+}
+
+bool JsonScanner::string(std::string_view& out, bool& clean) {
+    const char* p = m_p;
+    const char* start = p;
+    // Fast path: no escapes, so the text is its own decoded form.
+    while (p < m_end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            out = std::string_view(start, size_t(p - start));
+            clean = true;
+            m_p = p + 1;
+            return true;
+        }
+        if (c == '\\') break;
+        if (c < 0x20) return false;
+        if (c < 0x80)
+            ++p;
+        else if (!utf8Sequence(p))
+            return false;
+    }
+    if (p >= m_end) return false;
+    m_scratch.assign(start, size_t(p - start));
+    while (p < m_end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            out = m_scratch;
+            clean = false;
+            m_p = p + 1;
+            return true;
+        }
+        if (c < 0x20) return false;
+        if (c >= 0x80) {
+            const char* from = p;
+            if (!utf8Sequence(p)) return false;
+            m_scratch.append(from, size_t(p - from));
+            continue;
+        }
+        ++p;
+        if (c != '\\') {
+            m_scratch += char(c);
+            continue;
+        }
+        if (p >= m_end) return false;
+        const char e = *p++;
+        switch (e) {
+            case '"':
+            case '\\':
+            case '/':
+                m_scratch += e;
+                break;
+            case 'b':
+                m_scratch += '\b';
+                break;
+            case 'f':
+                m_scratch += '\f';
+                break;
+            case 'n':
+                m_scratch += '\n';
+                break;
+            case 'r':
+                m_scratch += '\r';
+                break;
+            case 't':
+                m_scratch += '\t';
+                break;
+            case 'u': {
+                unsigned cp = 0;
+                if (!hex4(p, cp)) return false;
+                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    unsigned low = 0;
+                    if (m_end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+                    p += 2;
+                    if (!hex4(p, low) || low < 0xDC00 || low > 0xDFFF) return false;
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                }
+                if (cp < 0x80) {
+                    m_scratch += char(cp);
+                } else if (cp < 0x800) {
+                    m_scratch += char(0xC0 | (cp >> 6));
+                    m_scratch += char(0x80 | (cp & 0x3F));
+                } else if (cp < 0x10000) {
+                    m_scratch += char(0xE0 | (cp >> 12));
+                    m_scratch += char(0x80 | ((cp >> 6) & 0x3F));
+                    m_scratch += char(0x80 | (cp & 0x3F));
+                } else {
+                    m_scratch += char(0xF0 | (cp >> 18));
+                    m_scratch += char(0x80 | ((cp >> 12) & 0x3F));
+                    m_scratch += char(0x80 | ((cp >> 6) & 0x3F));
+                    m_scratch += char(0x80 | (cp & 0x3F));
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+bool JsonScanner::number(std::string_view& literal, bool& integer) {
+    // -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
+    const char* p = m_p;
+    const auto digit = [&] { return p < m_end && *p >= '0' && *p <= '9'; };
+    if (p < m_end && *p == '-') ++p;
+    if (!digit()) return false;
+    if (*p == '0')
+        ++p;
+    else
+        while (digit()) ++p;
+    integer = true;
+    if (p < m_end && *p == '.') {
+        ++p;
+        if (!digit()) return false;
+        while (digit()) ++p;
+        integer = false;
+    }
+    if (p < m_end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < m_end && (*p == '+' || *p == '-')) ++p;
+        if (!digit()) return false;
+        while (digit()) ++p;
+        integer = false;
+    }
+    literal = std::string_view(m_p, size_t(p - m_p));
+    m_p = p;
+    return true;
+}
+
+template <class Handler>
+bool JsonScanner::run(Handler& h) {
+    // A byte order mark may lead the text.
+    if (m_p < m_end && static_cast<unsigned char>(*m_p) == 0xEF && !literal("\xEF\xBB\xBF", 3))
+        return false;
+    std::vector<char> open;  // '{' or '[' for each container we are in
+    std::string_view text;
+    bool clean = false;
+    const auto readKey = [&] {
+        skipBlanks();
+        if (!eat('"') || !string(text, clean) || !h.key(text, clean)) return false;
+        skipBlanks();
+        return eat(':');
+    };
+    bool wantValue = true;
+    for (;;) {
+        skipBlanks();
+        if (wantValue) {
+            if (m_p >= m_end) return false;
+            const char c = *m_p;
+            wantValue = false;
+            if (c == '{') {
+                ++m_p;
+                if (!h.start_object()) return false;
+                skipBlanks();
+                if (eat('}')) {
+                    if (!h.end_object()) return false;
+                    continue;
+                }
+                open.push_back('{');
+                if (!readKey()) return false;
+                wantValue = true;
+            } else if (c == '[') {
+                ++m_p;
+                if (!h.start_array()) return false;
+                skipBlanks();
+                if (eat(']')) {
+                    if (!h.end_array()) return false;
+                    continue;
+                }
+                open.push_back('[');
+                wantValue = true;
+            } else if (c == '"') {
+                ++m_p;
+                if (!string(text, clean) || !h.string(text, clean)) return false;
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                bool integer = false;
+                if (!number(text, integer) || !h.number(text, integer)) return false;
+            } else if (c == 't') {
+                if (!literal("true", 4) || !h.boolean(true)) return false;
+            } else if (c == 'f') {
+                if (!literal("false", 5) || !h.boolean(false)) return false;
+            } else if (c == 'n') {
+                if (!literal("null", 4) || !h.null()) return false;
+            } else {
+                return false;
+            }
+            continue;
+        }
+        if (open.empty()) return m_p == m_end;  // nothing may follow the value
+        if (m_p >= m_end) return false;
+        const char c = *m_p++;
+        if (c == ',') {
+            if (open.back() == '{' && !readKey()) return false;
+            wantValue = true;
+        } else if (c == '}' && open.back() == '{') {
+            open.pop_back();
+            if (!h.end_object()) return false;
+        } else if (c == ']' && open.back() == '[') {
+            open.pop_back();
+            if (!h.end_array()) return false;
+        } else {
+            return false;
+        }
+    }
 }
 
 template <typename Int>
@@ -82,44 +377,25 @@ std::string Digits(Int v) {
 // The events of nlohmann's SAX parser over an envelope {"success":..,"msg":..}.
 class AnswerReader {
 public:
-    using number_integer_t = Json::number_integer_t;
-    using number_unsigned_t = Json::number_unsigned_t;
-    using number_float_t = Json::number_float_t;
-    using string_t = Json::string_t;
-    using binary_t = Json::binary_t;
-
     enum class Want { RecordList, OneRecord };
 
     AnswerReader(Want want, ReftimeClock& clock, ServerTable* table)
         : m_want(want), m_clock(clock), m_table(table) {}
 
-    bool null() { return scalar(ScalarValue::Kind::Null, "null", {}); }
+    bool null() { return scalar(ScalarValue::Kind::Null, "null", {}, Json()); }
     bool boolean(bool v) {
-        return scalar(ScalarValue::Kind::Boolean, v ? "true" : "false",
-                      v ? Json(true) : Json(false));
+        const std::string_view text = v ? "true" : "false";
+        return scalar(ScalarValue::Kind::Boolean, text, text, Json(v));
     }
-    bool number_integer(number_integer_t v) {
-        const std::string d = Digits(v);
-        return scalar(ScalarValue::Kind::Integer, d, Json(v));
+    bool number(std::string_view literal, bool integer);
+    bool string(std::string_view v, bool clean) {
+        return scalar(ScalarValue::Kind::String, v, v, Json(), clean ? Form::Clean : Form::Escape);
     }
-    bool number_unsigned(number_unsigned_t v) {
-        const std::string d = Digits(v);
-        return scalar(ScalarValue::Kind::Integer, d, Json(v));
-    }
-    bool number_float(number_float_t v, const string_t& literal) {
-        m_float = v;
-        return scalar(ScalarValue::Kind::Float, literal, Json(v));
-    }
-    bool string(string_t& v) { return scalar(ScalarValue::Kind::String, v, {}, &v); }
-    bool binary(binary_t&) { return false; }
-    bool start_object(std::size_t) { return open(true); }
-    bool start_array(std::size_t) { return open(false); }
+    bool start_object() { return open(true); }
+    bool start_array() { return open(false); }
     bool end_object() { return close(true); }
     bool end_array() { return close(false); }
-    bool key(string_t& k);
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-        return false;
-    }
+    bool key(std::string_view k, bool clean);
 
     bool isObject() const { return m_isObject; }
     bool msgOk() const { return m_msgOk; }
@@ -141,13 +417,16 @@ private:
     }
     void skipContainer() { m_skipBelow = m_depth; }
 
-    bool scalar(ScalarValue::Kind kind, const std::string& text, Json asJson,
-                const std::string* str = nullptr);
+    // How a value is written into the record's text: as it is (a number
+    // literal, true, false, null), or as a JSON string.
+    enum class Form { Literal, Clean, Escape };
+    bool scalar(ScalarValue::Kind kind, std::string_view written, std::string_view value,
+                Json asJson, Form form = Form::Literal);
     bool open(bool object);
     bool close(bool object);
     void beginRecord();
     void endRecord();
-    void capture(ScalarValue::Kind kind, const std::string& text);
+    void capture(ScalarValue::Kind kind, std::string_view text);
 
     const Want m_want;
     ReftimeClock& m_clock;
@@ -175,7 +454,7 @@ private:
     RowFields m_fields;
 };
 
-bool AnswerReader::key(string_t& k) {
+bool AnswerReader::key(std::string_view k, bool clean) {
     if (m_skipBelow >= 0) return true;
     if (inRecord()) {
         if (m_depth == m_recordDepth) {
@@ -187,7 +466,13 @@ bool AnswerReader::key(string_t& k) {
             m_field = RecordKeyOf(k);
         }
         comma();
-        AppendQuoted(m_buf, k);
+        if (clean) {
+            m_buf += '"';
+            m_buf += k;
+            m_buf += '"';
+        } else {
+            AppendQuoted(m_buf, k);
+        }
         m_buf += ':';
         return true;
     }
@@ -196,7 +481,7 @@ bool AnswerReader::key(string_t& k) {
     return true;
 }
 
-void AnswerReader::capture(ScalarValue::Kind kind, const std::string& text) {
+void AnswerReader::capture(ScalarValue::Kind kind, std::string_view text) {
     if (m_depth == m_recordDepth && m_field != RecordKey::None) {
         if (m_field == RecordKey::Ips) {
             m_probe.ipsIsArray = false;
@@ -220,8 +505,35 @@ void AnswerReader::capture(ScalarValue::Kind kind, const std::string& text) {
     }
 }
 
-bool AnswerReader::scalar(ScalarValue::Kind kind, const std::string& text, Json asJson,
-                          const std::string* str) {
+bool AnswerReader::number(std::string_view literal, bool integer) {
+    // Read as the program's JSON parser reads it: a whole number that fits 64 bits
+    // is an integer, anything else a double.
+    const char* begin = literal.data();
+    const char* end = begin + literal.size();
+    if (integer) {
+        if (literal[0] == '-') {
+            qint64 v = 0;
+            const auto r = std::from_chars(begin, end, v);
+            if (r.ec == std::errc() && r.ptr == end)
+                return scalar(ScalarValue::Kind::Integer, literal, Digits(v), Json(v));
+        } else {
+            quint64 v = 0;
+            const auto r = std::from_chars(begin, end, v);
+            if (r.ec == std::errc() && r.ptr == end)
+                return scalar(ScalarValue::Kind::Integer, literal, Digits(v), Json(v));
+        }
+    }
+    double v = 0;
+    const auto r = std::from_chars(begin, end, v);
+    if (r.ec != std::errc())
+        v = std::strtod(std::string(literal).c_str(), nullptr);  // beyond range
+    if (!std::isfinite(v)) return false;  // beyond every double: no number, as the parser says
+    m_float = v;
+    return scalar(ScalarValue::Kind::Float, literal, {}, Json(v));
+}
+
+bool AnswerReader::scalar(ScalarValue::Kind kind, std::string_view written, std::string_view value,
+                          Json asJson, Form form) {
     if (m_skipBelow >= 0) return true;
     if (m_skipNext) {
         m_skipNext = false;
@@ -230,17 +542,23 @@ bool AnswerReader::scalar(ScalarValue::Kind kind, const std::string& text, Json 
     if (m_depth == 0) return false;  // the answer is not an object
     if (inRecord()) {
         comma();
-        if (str)
-            AppendQuoted(m_buf, *str);
-        else
-            m_buf += text;  // a number exactly as it was written
-        capture(kind, text);
+        if (form == Form::Literal) {
+            m_buf += written;  // a number exactly as it was written
+        } else if (form == Form::Clean) {
+            m_buf += '"';
+            m_buf += written;
+            m_buf += '"';
+        } else {
+            AppendQuoted(m_buf, written);
+        }
+        capture(kind, value);
         return true;
     }
     if (m_depth == 1) {
         if (m_member == Member::Success) {
             m_hasSuccess = true;
-            m_success = str ? Json(*str) : std::move(asJson);
+            m_success =
+                kind == ScalarValue::Kind::String ? Json(std::string(value)) : std::move(asJson);
         } else if (m_member == Member::Msg) {
             m_msgOk = false;
             if (m_table) *m_table = ServerTable();
@@ -381,10 +699,8 @@ bool AnswerReader::close(bool object) {
 }
 
 bool Parse(QByteArrayView body, AnswerReader& reader) {
-    const char* begin = body.data();
-    const char* end = begin + body.size();
-    return Json::sax_parse(begin, end, &reader, nlohmann::detail::input_format_t::json, true) &&
-           reader.isObject();
+    JsonScanner scanner(body.data(), body.data() + body.size());
+    return scanner.run(reader) && reader.isObject();
 }
 
 }  // namespace

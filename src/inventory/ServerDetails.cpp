@@ -141,8 +141,6 @@ void FillList(QTableWidget* list, const QList<DetailRow>& rows) {
             const QString& text = c == 0 ? rows[r].caption : rows[r].value;
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            // A console URL or an OS name is wider than its column.
-            if (c == 1) item->setToolTip(text);
             list->setItem(r, c, item);
         }
     }

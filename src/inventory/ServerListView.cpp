@@ -3,13 +3,17 @@
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerListProxy.h"
 
 TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
     m_servers = new TServerModel(this);
-    setModel(m_servers);
+    m_proxy = new TServerListProxy(this);
+    m_proxy->setSourceModel(m_servers);
+    setModel(m_proxy);
 
     const int widths[ColumnCount] = {130, 300, 150, 180, 50};
     for (int c = 0; c < ColumnCount; ++c) setColumnWidth(c, widths[c]);
@@ -56,6 +60,31 @@ void TServerListView::showGroups() {
         if (isRowHidden(r, {}) != empty) setRowHidden(r, {}, empty);
         if (!empty && !isExpanded(header)) expand(header);
     }
+}
+
+void TServerListView::setEmptyText(const QString& text) {
+    if (text == m_emptyText) return;
+    m_emptyText = text;
+    viewport()->update();
+}
+
+bool TServerListView::showsServers() const {
+    const QAbstractItemModel* m = model();
+    if (!m) return false;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex top = m->index(r, 0);
+        if (!top.data(HeaderRole).toBool() || m->rowCount(top) > 0) return true;
+    }
+    return false;
+}
+
+void TServerListView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (m_emptyText.isEmpty() || showsServers()) return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect area = viewport()->rect().adjusted(16, 16, -16, -16);
+    p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
 }
 
 void TServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -137,6 +166,7 @@ SelectedServer SelectedServerOf(const TServerListView* list) {
     if (s.group != GroupNone) {
         s.id = QString::fromUtf8(row->id());
         s.ip = QString::fromUtf8(row->address());
+        s.name = QString::fromUtf8(row->name());
     }
     return s;
 }

@@ -16,6 +16,7 @@
 #include "inventory/ServerModel.h"
 
 class TServerCache;
+class TServerListProxy;
 
 class TServerListView : public QTreeView {
     Q_OBJECT
@@ -24,6 +25,14 @@ public:
 
     // The model of the servers, whatever model() is (it may be a proxy over this one).
     TServerModel* serverModel() const { return m_servers; }
+    // The filter and sort between that model and the view.
+    TServerListProxy* listProxy() const { return m_proxy; }
+
+    // Drawn in the middle of the list while it shows no server: what to do next.
+    void setEmptyText(const QString& text);
+    QString emptyText() const { return m_emptyText; }
+    // True while at least one server row is shown.
+    bool showsServers() const;
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -32,6 +41,7 @@ Q_SIGNALS:
     void serverSelectionChanged();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void selectionChanged(const QItemSelection& selected,
@@ -41,6 +51,8 @@ private:
     void showGroups();
 
     TServerModel* m_servers = nullptr;
+    TServerListProxy* m_proxy = nullptr;
+    QString m_emptyText;
     QList<QMetaObject::Connection> m_modelConnections;
 };
 
@@ -61,8 +73,9 @@ void ClearServerRows(TServerListView* list);
 struct SelectedServer {
     bool valid = false;
     int group = GroupNone;
-    QString id;  // the row caption
-    QString ip;  // the "IP" column
+    QString id;    // the row caption
+    QString ip;    // the "IP" column
+    QString name;  // the "名称" column
 };
 SelectedServer SelectedServerOf(const TServerListView* list);
 

@@ -6,6 +6,7 @@
 #include "base/Boxes.h"
 #include "base/Notices.h"
 #include "base/UiThread.h"
+#include "base/WorkInProgress.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void ThreadServerOperation::run() {
     const QString url = operstr == QLatin1String("reinstallos") ? UrlReinstall(idstr, datastr)
                                                                 : UrlCommand(operstr, idstr);
     const Json envelope = CallApi(url);
+    endTrackedWork();
 
     if (!SucceededByJsonText(envelope)) {
         const QString text = QStringLiteral("操作--[") + name + QStringLiteral("]失败！");
@@ -66,5 +68,6 @@ void StartOperation(const QString& id, const QString& operstr, const QString& sv
     worker->datastr = datastr;
     worker->operstr = operstr;
     worker->svrtype = svrtype;
+    worker->trackAs(Work().beginServerWork(id, OperationDisplayName(operstr)));
     worker->start();
 }

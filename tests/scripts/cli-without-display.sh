@@ -1,6 +1,7 @@
 #!/bin/sh
 # The command line must answer where no window can open (ssh, a console, CI):
-# --help and --version exit 0, a mistyped option exits 2 with a clear message.
+# --help and --version exit 0, a mistyped option or a bad value exits 2 with a
+# clear message.
 # Usage: cli-without-display.sh /path/to/quorvane
 set -u
 exe="$1"
@@ -28,4 +29,6 @@ run --help;           check "--help" 0 $? "$out" "--config"
 run --version;        check "--version" 0 $? "$out" "Quorvane [0-9]"
 run --no-such-option; check "bad option" 2 $? "$err" "Unknown option 'no-such-option'"
 run stray-argument;   check "stray argument" 2 $? "$err" "unexpected argument 'stray-argument'"
+run --api-base-url http://127.0.0.1/api_v2.php
+                      check "bad option value" 2 $? "$err" "needs an https URL"
 exit $fail

@@ -13,6 +13,7 @@
 #include "FakeProvider.h"
 #include "api/ApiUrls.h"
 #include "api/TlsSettings.h"
+#include "app/WindowState.h"
 #include "app/iMain.h"
 #include "base/SettingsFile.h"
 #include "base/Workers.h"
@@ -99,7 +100,12 @@ struct TempSettings::Impl {
     QTemporaryDir dir;
 };
 
-TempSettings::TempSettings() : d(new Impl) { SetSettingsPathOverride(path()); }
+TempSettings::TempSettings() : d(new Impl) {
+    SetSettingsPathOverride(path());
+    // The window's layout too: a test starts from the default one and never
+    // touches the user's own.
+    SetStatePathOverride(d->dir.filePath(QStringLiteral("state.ini")));
+}
 
 TempSettings::TempSettings(const QString& user, const QString& password) : TempSettings() {
     SaveAccount(path(), user, password);
@@ -107,6 +113,7 @@ TempSettings::TempSettings(const QString& user, const QString& password) : TempS
 
 TempSettings::~TempSettings() {
     SetSettingsPathOverride({});
+    SetStatePathOverride({});
     delete d;
 }
 

@@ -1,0 +1,77 @@
+#include "app/WindowState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "base/SettingsFile.h"
+
+namespace {
+
+QString g_override;
+
+constexpr int kColumns = 5;
+constexpr int kMinColumn = 20;
+constexpr int kMaxWidth = 10000;
+
+}  // namespace
+
+QString StatePath() {
+    if (!g_override.isEmpty()) return g_override;
+    // Beside the per-user settings, even when the account lives in a portable
+    // copy's folder: the layout belongs to the user, not to the copy.
+    return QDir(UserConfigDir()).filePath(QStringLiteral("state.ini"));
+}
+
+void SetStatePathOverride(const QString& path) {
+    g_override = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+WindowLayout LoadWindowLayout(const QString& path) {
+    WindowLayout layout;
+    if (!QFileInfo::exists(path)) return layout;
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("window"));
+    layout.geometry = file.value(QStringLiteral("geometry")).toByteArray();
+    const QStringList widths = file.value(QStringLiteral("columns")).toStringList();
+    if (widths.size() == kColumns) {
+        for (const QString& w : widths) {
+            bool ok = false;
+            const int n = w.toInt(&ok);
+            if (!ok || n < kMinColumn || n > kMaxWidth) {
+                layout.columnWidths.clear();
+                break;
+            }
+            layout.columnWidths.append(n);
+        }
+    }
+    bool ok = false;
+    const int column = file.value(QStringLiteral("sortColumn"), -1).toInt(&ok);
+    if (ok && column >= 0 && column < kColumns) {
+        layout.sortColumn = column;
+        layout.sortDescending = file.value(QStringLiteral("sortDescending")).toBool();
+    }
+    const int panel = file.value(QStringLiteral("panelWidth"), 0).toInt(&ok);
+    if (ok && panel > 0 && panel <= kMaxWidth) layout.panelWidth = panel;
+    return layout;
+}
+
+bool SaveWindowLayout(const QString& path, const WindowLayout& layout) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QDir(folder) == QDir(UserConfigDir()))
+        EnsureUserConfigDir();  // made private to the user, like the settings
+    else
+        QDir().mkpath(folder);
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("window"));
+    file.setValue(QStringLiteral("geometry"), layout.geometry);
+    QStringList widths;
+    for (int w : layout.columnWidths) widths << QString::number(w);
+    file.setValue(QStringLiteral("columns"), widths);
+    file.setValue(QStringLiteral("sortColumn"), layout.sortColumn);
+    file.setValue(QStringLiteral("sortDescending"), layout.sortDescending);
+    file.setValue(QStringLiteral("panelWidth"), layout.panelWidth);
+    file.endGroup();
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

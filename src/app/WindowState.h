@@ -1,0 +1,25 @@
+#pragma once
+
+// The window's layout between runs: size and place, the list's column widths,
+// its sort and the width of the details panel. Kept in a per-user file of its
+// own ("state.ini" in the per-user configuration folder, beside the per-user
+// settings), never in the account settings file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct WindowLayout {
+    QByteArray geometry;      // QWidget::saveGeometry(); empty: the default place and size
+    QList<int> columnWidths;  // empty: the default widths
+    int sortColumn = -1;      // -1: the provider's order
+    bool sortDescending = false;
+    int panelWidth = 0;  // 0: the default width
+};
+
+QString StatePath();
+void SetStatePathOverride(const QString& path);  // empty: back to the default
+
+// Values out of range (a hand-edited or damaged file) read as their defaults.
+WindowLayout LoadWindowLayout(const QString& path);
+bool SaveWindowLayout(const QString& path, const WindowLayout& layout);
