@@ -6,7 +6,6 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,6 +33,11 @@ qint64 ApiMaxBodyBytes = 96LL * 1024 * 1024;
 
 namespace {
 
+// Answers read whole into a JSON tree (a command's, a server's status, an OS
+// list) are small by nature; the tree costs several times the text, so these
+// are held to far less than the server list, which is read in one pass.
+constexpr qint64 kMaxTreeBodyBytes = 8LL * 1024 * 1024;
+
 thread_local QString t_lastFailure;
 
 // Bytes the transport may hold for us before it stops reading the socket; the
@@ -47,22 +51,6 @@ QString StatusReason(int status) {
 }
 
 QString MegaBytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
-
-QByteArray ToUtf8(QByteArray body, const QString& contentType) {
-    // Honour a declared character set; JSON without one is UTF-8.
-    const int at = contentType.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
-    if (at < 0) return body;
-    QString name = contentType.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
-    name.remove(QLatin1Char('"'));
-    if (name.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0)
-        return body;  // the common case: no copy of a large answer
-    QStringDecoder decoder(name.toLatin1().constData());
-    if (!decoder.isValid()) return body;
-    const QString text = decoder.decode(body);
-    body.clear();
-    return text.toUtf8();
-}
 
 struct FetchResult {
     std::optional<QByteArray> body;
@@ -187,8 +175,7 @@ FetchResult Fetch(const QString& fullUrl, qint64 maxBodyBytes) {
     if (reader.state() == HttpResponseReader::State::Done) {
         const int status = reader.status();
         if (status >= 200 && status < 300)
-            return {ToUtf8(reader.takeBody(), QString::fromLatin1(reader.header("Content-Type"))),
-                    {}};
+            return {BodyAsUtf8(reader.takeBody(), reader.header("Content-Type")), {}};
         return {std::nullopt, StatusReason(status)};
     }
     if (reader.failure() == HttpResponseReader::Failure::TooLarge)
@@ -257,7 +244,7 @@ Json CallApi(const QString& url, qint64 maxBodyBytes) {
     return FailureEnvelope();
 }
 
-Json CallApi(const QString& url) { return CallApi(url, ApiMaxBodyBytes); }
+Json CallApi(const QString& url) { return CallApi(url, kMaxTreeBodyBytes); }
 
 bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read) {
     const QString fullUrl = url + QStringLiteral("&seccode=") + RandomStr(8);

@@ -21,9 +21,11 @@
 
 #include "api/ReadKinds.h"
 
+// Answers over 8 MiB are refused here: read as a tree they would cost several
+// times that (the server list goes through CallApiReading, up to ApiMaxBodyBytes).
 Json CallApi(const QString& url);
-// The same with a smaller cap on the answer's size, for actions whose answers
-// are small by nature (an OS list): a larger one is a failed request.
+// The same with another cap on the answer's size (never above ApiMaxBodyBytes):
+// a larger answer is a failed request.
 Json CallApi(const QString& url, qint64 maxBodyBytes);
 
 // Why the last CallApi on the calling thread failed, in plain Chinese for the

@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include <QString>
+#include <QStringDecoder>
+
 namespace {
 
 bool IsToken(char c) {
@@ -89,7 +92,12 @@ bool HttpResponseReader::parseHead(const QByteArray& head) {
 }
 
 bool HttpResponseReader::appendBody(const char* data, qsizetype size) {
-    if (m_body.size() + size > m_maxBody) return false;
+    const qint64 needed = m_body.size() + size;
+    if (needed > m_maxBody) return false;
+    // Grown by doubling, but never past the cap: an answer of unannounced length
+    // then costs at most the cap, not the next power of two.
+    if (needed > m_body.capacity())
+        m_body.reserve(qsizetype(qMin(m_maxBody, qMax(needed, qint64(m_body.capacity()) * 2))));
     m_body.append(data, size);
     return true;
 }
@@ -98,8 +106,11 @@ HttpResponseReader::State HttpResponseReader::feed(const char* data, qsizetype s
     if (m_state == State::Done || m_state == State::Failed || size <= 0) return m_state;
 
     if (m_state == State::Head) {
+        // Searched only where the end can be new, so a head that comes a byte at
+        // a time costs no more than one that comes whole.
+        const qsizetype from = qMax<qsizetype>(0, m_pending.size() - 3);
         m_pending.append(data, size);
-        const qsizetype end = m_pending.indexOf("\r\n\r\n");
+        const qsizetype end = m_pending.indexOf("\r\n\r\n", from);
         if (end < 0) {
             if (m_pending.size() > kMaxHeadBytes) return fail(Failure::TooLarge);
             return m_state;
@@ -195,7 +206,9 @@ HttpResponseReader::State HttpResponseReader::feedChunked() {
                 // Trailer fields are skipped up to the empty line that ends them.
                 const qsizetype eol = m_pending.indexOf("\r\n");
                 if (eol < 0) {
-                    if (m_pending.size() > kMaxHeadBytes) return fail(Failure::Malformed);
+                    // A trailer line never grows past a small bound, so this
+                    // search stays cheap however the bytes arrive.
+                    if (m_pending.size() > 1024) return fail(Failure::Malformed);
                     return m_state;
                 }
                 m_pending.remove(0, eol + 2);
@@ -217,4 +230,20 @@ HttpResponseReader::State HttpResponseReader::finish() {
     }
     if (m_state == State::Head || m_state == State::Body) return fail(Failure::Truncated);
     return m_state;
+}
+
+QByteArray BodyAsUtf8(QByteArray body, const QByteArray& contentType) {
+    const QString type = QString::fromLatin1(contentType);
+    const int at = type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+    if (at < 0) return body;
+    QString name = type.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
+    name.remove(QLatin1Char('"'));
+    if (name.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0)
+        return body;  // the common case: no copy of a large answer
+    QStringDecoder decoder(name.toLatin1().constData());
+    if (!decoder.isValid()) return body;
+    const QString text = decoder.decode(body);
+    body.clear();
+    return text.toUtf8();
 }

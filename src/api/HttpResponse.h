@@ -52,3 +52,8 @@ private:
     qint64 m_left = 0;  // of the body (Length) or of the current chunk (Chunked)
     enum class ChunkPart { Size, Data, DataEnd, Trailer } m_chunkPart = ChunkPart::Size;
 };
+
+// The body as UTF-8: decoded by the character set the Content-Type declares;
+// UTF-8 (declared or not, as JSON is) passes through without a copy, and an
+// unknown character set leaves the bytes as they are.
+QByteArray BodyAsUtf8(QByteArray body, const QByteArray& contentType);

@@ -113,8 +113,8 @@ void FakeProvider::setStatusFor(const QString& act, int status) {
 
 void FakeProvider::setStreamedBodyFor(const QString& act, const QByteArray& prefix,
                                       const QByteArray& chunk, qint64 totalBytes,
-                                      const QByteArray& suffix) {
-    d->m_state.setStreamedBodyFor(act, prefix, chunk, totalBytes, suffix);
+                                      const QByteArray& suffix, bool announceLength) {
+    d->m_state.setStreamedBodyFor(act, prefix, chunk, totalBytes, suffix, announceLength);
 }
 
 void FakeProvider::setTrickleMs(int ms) { d->m_state.setTrickleMs(ms); }

@@ -83,7 +83,8 @@ public:
     // fit), streamed as the client takes it, so a huge answer costs this process
     // next to nothing.
     void setStreamedBodyFor(const QString& act, const QByteArray& prefix, const QByteArray& chunk,
-                            qint64 totalBytes, const QByteArray& suffix);
+                            qint64 totalBytes, const QByteArray& suffix,
+                            bool announceLength = true);
     // With Fault::Trickle: one byte of the answer every ms milliseconds (default 20).
     void setTrickleMs(int ms);
     void clearScripts();

@@ -15,9 +15,11 @@ namespace {
 constexpr qsizetype kMaxHead = 64 * 1024;
 
 QByteArray head(const Reply& reply, qint64 length) {
+    const QByteArray announced = reply.announceLength
+                                     ? "Content-Length: " + QByteArray::number(length) + "\r\n"
+                                     : QByteArray();
     return "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason +
-           "\r\nContent-Type: " + reply.contentType +
-           "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + reply.extraHeaders +
+           "\r\nContent-Type: " + reply.contentType + "\r\n" + announced + reply.extraHeaders +
            "Connection: close\r\n\r\n";
 }
 

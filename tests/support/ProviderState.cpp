@@ -104,6 +104,7 @@ Reply ProviderState::handle(const Request& request) {
         reply.streamTotal = script->streamTotal;
         reply.streamChunk = script->streamChunk;
         reply.streamSuffix = script->streamSuffix;
+        reply.announceLength = script->announceLength;
     } else if (script != m_scripts.cend() && script->hasBody) {
         reply.body = script->body;
     } else if (request.path != kApiPath) {
@@ -224,7 +225,7 @@ void ProviderState::setStatusFor(const QString& act, int status) {
 
 void ProviderState::setStreamedBodyFor(const QString& act, const QByteArray& prefix,
                                        const QByteArray& chunk, qint64 totalBytes,
-                                       const QByteArray& suffix) {
+                                       const QByteArray& suffix, bool announceLength) {
     QMutexLocker lock(&m_mutex);
     Script script;
     script.hasBody = true;
@@ -232,6 +233,7 @@ void ProviderState::setStreamedBodyFor(const QString& act, const QByteArray& pre
     script.streamTotal = totalBytes;
     script.streamChunk = chunk.isEmpty() ? QByteArray(" ") : chunk;
     script.streamSuffix = suffix;
+    script.announceLength = announceLength;
     m_scripts.insert(act, script);
 }
 

@@ -28,6 +28,7 @@ struct Reply {
     qint64 streamTotal = 0;
     QByteArray streamChunk;
     QByteArray streamSuffix;
+    bool announceLength = true;  // else the body runs to the close
     int trickleMs = 20;
 };
 
@@ -48,7 +49,7 @@ public:
     void setBodyFor(const QString& act, const QByteArray& body);
     void setStatusFor(const QString& act, int status);
     void setStreamedBodyFor(const QString& act, const QByteArray& prefix, const QByteArray& chunk,
-                            qint64 totalBytes, const QByteArray& suffix);
+                            qint64 totalBytes, const QByteArray& suffix, bool announceLength);
     void setTrickleMs(int ms);
     // Back to answering from state at once: also drops the delay.
     void clearScripts();
@@ -67,6 +68,7 @@ private:
         qint64 streamTotal = 0;
         QByteArray streamChunk;
         QByteArray streamSuffix;
+        bool announceLength = true;
     };
 
     Json answer(const Request& request);
