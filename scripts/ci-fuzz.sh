@@ -23,14 +23,14 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-
   -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON \
   "${launcher[@]}" >/dev/null
 targets=()
-for t in readkinds envelope oslist details settings options; do targets+=(--target "fuzz_$t"); done
+for t in readkinds envelope oslist details settings options serveranswer; do targets+=(--target "fuzz_$t"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 summary=()
-for target in readkinds envelope oslist details settings options; do
+for target in readkinds envelope oslist details settings options serveranswer; do
   work="$(mktemp -d)"
   log="$build/fuzz_$target.log"
   # New inputs go to the scratch folder; the committed seeds are only read.
