@@ -6,7 +6,11 @@
 #include <QTreeView>
 
 ColumnFit::ColumnFit(QTreeView* view, int yieldingColumn, int minimumWidth)
-    : QObject(view), m_view(view), m_yielding(yieldingColumn), m_minimum(minimumWidth) {
+    : QObject(view),
+      m_view(view),
+      m_viewport(view->viewport()),
+      m_yielding(yieldingColumn),
+      m_minimum(minimumWidth) {
     QHeaderView* header = view->header();
     for (int c = 0; c < header->count(); ++c) m_wanted.append(header->sectionSize(c));
     // A width the user drags is what they want from now on.
@@ -16,7 +20,7 @@ ColumnFit::ColumnFit(QTreeView* view, int yieldingColumn, int minimumWidth)
     });
     // A model that resets its columns must not lose the widths.
     connect(header, &QHeaderView::sectionCountChanged, this, [this] { applyAll(); });
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void ColumnFit::setWantedWidths(const QList<int>& widths) {
@@ -43,7 +47,7 @@ void ColumnFit::refit() {
         int others = 0;
         for (int c = 0; c < m_wanted.size(); ++c)
             if (c != m_yielding && !header->isSectionHidden(c)) others += m_wanted[c];
-        const int room = m_view->viewport()->width() - others;
+        const int room = m_viewport->width() - others;
         wanted = qMax(qMin(wanted, room), qMin(m_minimum, wanted));
     }
     if (header->sectionSize(m_yielding) == wanted) return;
@@ -53,8 +57,7 @@ void ColumnFit::refit() {
 }
 
 bool ColumnFit::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         refit();
     return QObject::eventFilter(watched, event);
 }

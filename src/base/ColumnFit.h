@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QTreeView;
+class QWidget;
 
 class ColumnFit : public QObject {
     Q_OBJECT
@@ -26,6 +27,9 @@ private:
     void applyAll();
 
     QTreeView* m_view;
+    // Kept apart from the view: while the view is being destroyed its viewport
+    // still sends events here, and the view can no longer be asked for it.
+    QWidget* m_viewport;
     int m_yielding;
     int m_minimum;
     QList<int> m_wanted;
