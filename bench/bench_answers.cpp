@@ -14,6 +14,7 @@
 
 #include "DemoServers.h"
 #include "FakeProvider.h"
+#include "ProcessMemory.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
@@ -22,20 +23,6 @@
 #include "operations/OsList.h"
 
 namespace {
-
-qint64 StatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 // Each case runs in a process of its own (see main), so what one case freed
 // cannot hide what the next one takes.
@@ -46,9 +33,9 @@ template <typename F>
 void Measure(const char* what, F&& run) {
     if (g_case != g_seen++) return;
     ResetPeak();
-    const qint64 before = StatusKb("VmRSS:");
+    const qint64 before = StatusKiB("VmRSS:");
     const QString outcome = run();
-    const qint64 peak = StatusKb("VmHWM:");
+    const qint64 peak = StatusKiB("VmHWM:");
     std::printf("%-58s peak growth %6lld MiB   (%s)\n", what, (peak - before) / 1024,
                 qPrintable(outcome));
     std::fflush(stdout);

@@ -28,6 +28,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "ProcessMemory.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
@@ -88,20 +89,6 @@ protected:
 private:
     const QElapsedTimer& m_clock;
 };
-
-qint64 StatusKiB(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 struct Stats {
     std::vector<double> v;
