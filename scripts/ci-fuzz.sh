@@ -9,28 +9,18 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 build="${2:-build-san}"
 
-# clang and libFuzzer's runtime (libclang_rt.fuzzer) on top of what the program needs.
-QUORVANE_EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/setup.sh --packages-only
-
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-# -O1 with line tables only: sanitizer reports keep their file and line, and the
-# build takes half the time of an optimised one with full debug information.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_SANITIZE=address,undefined -DQUORVANE_FUZZ=ON \
-  "${launcher[@]}" >/dev/null
+. scripts/sanitizer-build.sh
+configure_sanitizer_build "$build"
+names=(readkinds envelope oslist details settings options serveranswer)
 targets=()
-for t in readkinds envelope oslist details settings options serveranswer; do targets+=(--target "fuzz_$t"); done
+for t in "${names[@]}"; do targets+=(--target "fuzz_$t"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 summary=()
-for target in readkinds envelope oslist details settings options serveranswer; do
+for target in "${names[@]}"; do
   work="$(mktemp -d)"
   log="$build/fuzz_$target.log"
   # New inputs go to the scratch folder; the committed seeds are only read.
