@@ -1,195 +1,27 @@
 #include "inventory/ServerListProxy.h"
 
 #include <algorithm>
-#include <numeric>
 
-#include <QHostAddress>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
 #include "base/StatusImages.h"
 #include "base/WorkInProgress.h"
-#include "inventory/ServerListView.h"
 #include "inventory/ServerModel.h"
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+// internalId of an index, as in TServerModel: 0 for a top-level row, 1 + group
+// for a server row.
+constexpr quintptr kTopLevel = 0;
 
-bool IsAscii(QByteArrayView text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-bool AllDigits(QByteArrayView text) {
-    return !text.isEmpty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int Sign(qint64 v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
-// Whole numbers of any length, without converting: fewer digits is smaller.
-int CompareDigits(QByteArrayView a, QByteArrayView b) {
-    while (a.size() > 1 && a.front() == '0') a = a.sliced(1);
-    while (b.size() > 1 && b.front() == '0') b = b.sliced(1);
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return Sign(a.compare(b));
-}
-
-// Text letter case ignored, runs of digits by their value ("web-2" before "web-10").
-int CompareNatural(QByteArrayView a, QByteArrayView b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const bool da = a[i] >= '0' && a[i] <= '9';
-        const bool db = b[j] >= '0' && b[j] <= '9';
-        if (da && db) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei] >= '0' && a[ei] <= '9') ++ei;
-            while (ej < b.size() && b[ej] >= '0' && b[ej] <= '9') ++ej;
-            if (const int c = CompareDigits(a.sliced(i, ei - i), b.sliced(j, ej - j))) return c;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const char ca = Lower(a[i]), cb = Lower(b[j]);
-        if (ca != cb) return uchar(ca) < uchar(cb) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return Sign(a.compare(b));  // equal but for letter case: a fixed order all the same
-}
-
-// The first address of a cell (several are joined with commas) as a number:
-// 4 or 6 for its kind (IPv4 sorts before IPv6), 0 when it is no address.
-int AddressKey(QByteArrayView cell, quint64* high, quint64* low) {
-    const qsizetype comma = cell.indexOf(',');
-    const QByteArrayView first = (comma < 0 ? cell : cell.first(comma)).trimmed();
-    // Dotted IPv4 by hand: it is what nearly every row holds, and it is sorted often.
-    quint32 v4 = 0;
-    int parts = 0, digits = 0, part = 0;
-    bool ok = !first.isEmpty();
-    for (char c : first) {
-        if (c >= '0' && c <= '9' && digits < 3) {
-            part = part * 10 + (c - '0');
-            ++digits;
-        } else if (c == '.' && digits > 0 && parts < 3) {
-            v4 = (v4 << 8) | quint32(part);
-            ++parts;
-            part = digits = 0;
-        } else {
-            ok = false;
-            break;
-        }
-        if (part > 255) ok = false;
-    }
-    if (ok && parts == 3 && digits > 0) {
-        *high = 0;
-        *low = (v4 << 8) | quint32(part);
-        return 4;
-    }
-    if (!first.contains(':')) return 0;
-    const QHostAddress address(QString::fromLatin1(first));
-    if (address.protocol() != QAbstractSocket::IPv6Protocol) return 0;
-    const Q_IPV6ADDR v6 = address.toIPv6Address();
-    quint64 h = 0, l = 0;
-    for (int k = 0; k < 8; ++k) h = (h << 8) | v6[k];
-    for (int k = 8; k < 16; ++k) l = (l << 8) | v6[k];
-    *high = h;
-    *low = l;
-    return 6;
-}
-
-int CompareAddresses(QByteArrayView a, QByteArrayView b) {
-    quint64 ah = 0, al = 0, bh = 0, bl = 0;
-    const int ka = AddressKey(a, &ah, &al);
-    const int kb = AddressKey(b, &bh, &bl);
-    if (ka && kb) {
-        if (ka != kb) return ka < kb ? -1 : 1;
-        if (ah != bh) return ah < bh ? -1 : 1;
-        if (al != bl) return al < bl ? -1 : 1;
-        return CompareNatural(a, b);
-    }
-    if (bool(ka) != bool(kb)) return ka ? -1 : 1;
-    return CompareNatural(a, b);
-}
+// Ordering this many rows takes a few milliseconds; more is done on the pool.
+int g_immediateOrderLimit = 5000;
 
 }  // namespace
 
-ServerFilter::ServerFilter(const QString& text) : m_text(text) {
-    m_ascii = IsAscii(text.toUtf8());
-    if (m_ascii) m_asciiLower = text.toLatin1().toLower();
-}
-
-bool ServerFilter::contains(QByteArrayView haystack) const {
-    if (m_ascii) {
-        // ASCII bytes never occur inside the UTF-8 of another character, so a
-        // byte search is exact for an ASCII text, whatever the row holds.
-        const auto it =
-            std::search(haystack.begin(), haystack.end(), m_asciiLower.begin(), m_asciiLower.end(),
-                        [](char h, char n) { return Lower(h) == n; });
-        return it != haystack.end() || m_asciiLower.isEmpty();
-    }
-    // Other scripts cannot be in an all-ASCII cell.
-    if (IsAscii(haystack)) return false;
-    return QString::fromUtf8(haystack).contains(m_text, Qt::CaseInsensitive);
-}
-
-bool ServerFilter::matches(const ServerRow& row) const {
-    if (m_text.isEmpty()) return true;
-    // A row of an unknown kind shows nothing the text could be found in.
-    if (row.group() == GroupNone) return false;
-    return contains(row.id()) || contains(row.name()) || contains(row.address());
-}
-
-int CompareRows(const ServerRow& a, const ServerRow& b, int column) {
-    QByteArrayView ta, tb;
-    switch (column) {
-        case ColumnId:
-            ta = a.id(), tb = b.id();
-            break;
-        case ColumnName:
-            ta = a.name(), tb = b.name();
-            break;
-        case ColumnAddress:
-            ta = a.address(), tb = b.address();
-            break;
-        case ColumnReftime:
-            ta = a.reftime(), tb = b.reftime();
-            break;
-        case ColumnStatus: {
-            // Running, not running, unknown; a row of no kind (no image) last.
-            const int ia = a.image() < 0 ? 99 : a.image();
-            const int ib = b.image() < 0 ? 99 : b.image();
-            return ia < ib ? -1 : ia > ib ? 1 : 0;
-        }
-        default:
-            return 0;
-    }
-    if (ta.isEmpty() != tb.isEmpty()) return ta.isEmpty() ? 1 : -1;
-    switch (column) {
-        case ColumnId:
-            if (AllDigits(ta) && AllDigits(tb)) {
-                if (const int c = CompareDigits(ta, tb)) return c;
-                return Sign(ta.compare(tb));
-            }
-            if (AllDigits(ta) != AllDigits(tb)) return AllDigits(ta) ? -1 : 1;
-            return CompareNatural(ta, tb);
-        case ColumnAddress:
-            return CompareAddresses(ta, tb);
-        case ColumnReftime:
-            // "mm-dd hh:nn:ss": fixed width, so the text's order is the time's.
-            return Sign(ta.compare(tb));
-        default:
-            return CompareNatural(ta, tb);
-    }
-}
-
-TServerListProxy::TServerListProxy(QObject* parent) : QSortFilterProxyModel(parent) {
-    setDynamicSortFilter(true);
-    setSortRole(SortRole);
-    connect(this, &QAbstractItemModel::modelReset, this, &TServerListProxy::shownChanged);
-    connect(this, &QAbstractItemModel::layoutChanged, this, &TServerListProxy::shownChanged);
-    connect(this, &QAbstractItemModel::rowsInserted, this, &TServerListProxy::shownChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &TServerListProxy::shownChanged);
+TServerListProxy::TServerListProxy(QObject* parent) : QAbstractProxyModel(parent) {
     // The status cell says what runs for its server; only what is on screen needs drawing again.
     connect(&Work(), &WorkInProgress::serverWorkChanged, this, [this] {
         if (rowCount() > 0)
@@ -198,62 +30,409 @@ TServerListProxy::TServerListProxy(QObject* parent) : QSortFilterProxyModel(pare
     });
 }
 
-void TServerListProxy::setFilterText(const QString& text) {
-    if (text == m_filter.text()) return;
-    m_filter = ServerFilter(text);
-    // One layout change for the whole list: removing thousands of scattered rows
-    // one range at a time would cost the view far more.
-    invalidate();
-}
-
-void TServerListProxy::sortRows(int column, Qt::SortOrder order) { sort(column, order); }
+void TServerListProxy::setImmediateOrderLimit(int rows) { g_immediateOrderLimit = rows; }
 
 void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
-    // Connected before the base class connects its own handlers, so the ranks
-    // are stale before it sorts a changed row again.
-    if (model) {
-        auto stale = [this] { m_rankStale = true; };
-        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, stale);
-        connect(model, &QAbstractItemModel::dataChanged, this, stale);
-        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, stale);
-        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, stale);
-        connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, stale);
+    beginResetModel();
+    if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
+    QAbstractProxyModel::setSourceModel(model);
+    m_servers = qobject_cast<TServerModel*>(model);
+    Q_ASSERT(!model || m_servers);
+    if (m_servers) {
+        connect(m_servers, &QObject::destroyed, this, [this] {
+            m_servers = nullptr;
+            m_shown = Shown();
+        });
+        connect(m_servers, &QAbstractItemModel::modelAboutToBeReset, this,
+                &TServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::modelReset, this, &TServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::dataChanged, this,
+                &TServerListProxy::sourceDataChanged);
+        // The model changes its rows only by a reset; any other change is taken as one.
+        connect(m_servers, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                &TServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &TServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                &TServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                &TServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::rowsInserted, this, &TServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::rowsRemoved, this, &TServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::rowsMoved, this, &TServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::layoutChanged, this, &TServerListProxy::sourceReset);
     }
-    m_rankStale = true;
-    QSortFilterProxyModel::setSourceModel(model);
+    takeTable();
+    endResetModel();
+    Q_EMIT shownChanged();
 }
 
-void TServerListProxy::rankLines(int column) const {
-    const auto* model = static_cast<const TServerModel*>(sourceModel());
-    const ServerTable& table = model->table();
-    std::vector<int> order(size_t(table.count()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return CompareRows(table.row(a), table.row(b), column) < 0;
-    });
-    m_rank.assign(order.size(), 0);
-    for (size_t i = 0; i < order.size(); ++i) m_rank[size_t(order[i])] = quint32(i);
-    m_rankColumn = column;
-    m_rankStale = false;
+void TServerListProxy::sourceAboutToReset() {
+    if (m_resetting) return;
+    m_resetting = true;
+    beginResetModel();
+}
+
+void TServerListProxy::sourceReset() {
+    if (!m_resetting) beginResetModel();
+    takeTable();
+    m_resetting = false;
+    endResetModel();
+    Q_EMIT shownChanged();
+}
+
+// A new table: every order known so far, and any still being worked out, was
+// for the one before.
+void TServerListProxy::takeTable() {
+    ++m_generation;
+    m_known.clear();
+    m_ordering = 0;
+    m_edits.clear();
+    m_order.reset();
+    m_changed.clear();
+    m_changedLines.clear();
+    m_rowOfLine.clear();
+    if (m_servers) {
+        m_rowOfLine.assign(size_t(m_servers->table().count()), -1);
+        for (int g = 0; g < kGroupCount; ++g) {
+            const std::vector<int>& lines = m_servers->groupLines(g);
+            for (size_t r = 0; r < lines.size(); ++r) m_rowOfLine[size_t(lines[r])] = int(r);
+        }
+        const std::vector<int>& bare = m_servers->bareLines();
+        for (size_t k = 0; k < bare.size(); ++k)
+            m_rowOfLine[size_t(bare[k])] = kGroupCount + int(k);
+    }
+    takeWantedOrder();
+    arrange(false);
+}
+
+void TServerListProxy::setFilterText(const QString& text) {
+    if (text == m_filter.text()) return;
+    ServerFilter next(text);
+    // Typing on narrows the list: only the rows shown now can still match.
+    const bool narrow = next.narrows(m_filter);
+    m_filter = next;
+    relayout([&] { arrange(narrow); });
+}
+
+void TServerListProxy::sortRows(int column, Qt::SortOrder order) {
+    m_wantColumn = column >= 0 && column < ColumnCount ? column : -1;
+    m_wantOrder = order;
+    showWantedOrder();
+}
+
+void TServerListProxy::takeWantedOrder() {
+    if (m_wantColumn < 0 || !m_servers) {
+        m_order.reset();
+        return;
+    }
+    auto known = m_known.find(m_wantColumn);
+    if (known == m_known.end() && m_servers->table().count() <= g_immediateOrderLimit)
+        known = m_known
+                    .emplace(m_wantColumn, KnownOrder{OrderLines(m_servers->table(), m_wantColumn),
+                                                      m_edits.size()})
+                    .first;
+    if (known == m_known.end()) {
+        // Until it is known the rows keep the order they are shown in.
+        startOrder(m_wantColumn);
+        return;
+    }
+    m_order = known->second.order;
+    m_shownOrder = m_wantOrder;
+    m_changed.assign(m_order->rank.size(), 0);
+    m_changedLines.clear();
+    for (size_t e = known->second.editsSeen; e < m_edits.size(); ++e) {
+        const int line = m_edits[e];
+        if (!m_changed[size_t(line)]) {
+            m_changed[size_t(line)] = 1;
+            m_changedLines.push_back(line);
+        }
+    }
+}
+
+void TServerListProxy::showWantedOrder() {
+    const auto shown = m_order;
+    const Qt::SortOrder direction = m_shownOrder;
+    takeWantedOrder();
+    if (m_order != shown || (m_order && m_shownOrder != direction))
+        relayout([this] { arrange(false); });
+}
+
+void TServerListProxy::startOrder(int column) {
+    if (m_ordering & (1u << column)) return;
+    m_ordering |= 1u << column;
+    QPointer<TServerListProxy> self(this);
+    const quint64 generation = m_generation;
+    const size_t editsSeen = m_edits.size();
+    // The task orders its own copy of the table: the rows are shared, not copied,
+    // and stay as they are while the list's model moves on.
+    QThreadPool::globalInstance()->start(
+        [self, generation, editsSeen, column, table = m_servers->table()]() mutable {
+            std::shared_ptr<const LineOrder> order = OrderLines(table, column);
+            table = ServerTable();
+            QCoreApplication* app = QCoreApplication::instance();
+            if (!app) return;
+            QMetaObject::invokeMethod(
+                app,
+                [self, generation, order, editsSeen] {
+                    if (self) self->orderReady(generation, order, editsSeen);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
+                                  size_t editsSeen) {
+    if (generation != m_generation) return;
+    m_ordering &= ~(1u << order->column);
+    m_known[order->column] = KnownOrder{std::move(order), editsSeen};
+    showWantedOrder();
+}
+
+int TServerListProxy::lineOfRow(int group, int sourceRow) const {
+    return m_servers->groupLines(group)[size_t(sourceRow)];
+}
+
+bool TServerListProxy::ascendingBefore(int a, int b) const {
+    if (!m_changed[size_t(a)] && !m_changed[size_t(b)])
+        return m_order->rank[size_t(a)] < m_order->rank[size_t(b)];
+    // A row changed since the order was worked out is placed by its present texts,
+    // in the same total order: by the column, then by line.
+    const ServerTable& table = m_servers->table();
+    const int c = CompareRows(table.row(a), table.row(b), m_order->column);
+    return c != 0 ? c < 0 : a < b;
+}
+
+bool TServerListProxy::shownBefore(int a, int b) const {
+    return m_shownOrder == Qt::AscendingOrder ? ascendingBefore(a, b) : ascendingBefore(b, a);
+}
+
+void TServerListProxy::arrange(bool narrowOnly) {
+    if (!m_servers) {
+        m_shown = Shown();
+        return;
+    }
+    const ServerTable& table = m_servers->table();
+    if (narrowOnly) {
+        for (int g = 0; g < kGroupCount; ++g) {
+            std::vector<int>& rows = m_shown.rows[size_t(g)];
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                      [&](int r) {
+                                          return !m_filter.matches(table.row(lineOfRow(g, r)));
+                                      }),
+                       rows.end());
+        }
+    } else {
+        for (auto& rows : m_shown.rows) rows.clear();
+        if (m_order) {
+            for (int line : m_order->lines) {
+                if (m_changed[size_t(line)]) continue;
+                const ServerRow& row = table.row(line);
+                if (row.group() == GroupNone || !m_filter.matches(row)) continue;
+                m_shown.rows[size_t(row.group())].push_back(m_rowOfLine[size_t(line)]);
+            }
+            for (int g = 0; g < kGroupCount; ++g) placeChangedLines(m_shown.rows[size_t(g)], g);
+            if (m_shownOrder == Qt::DescendingOrder)
+                for (auto& rows : m_shown.rows) std::reverse(rows.begin(), rows.end());
+        } else {
+            for (int g = 0; g < kGroupCount; ++g) {
+                const std::vector<int>& lines = m_servers->groupLines(g);
+                std::vector<int>& rows = m_shown.rows[size_t(g)];
+                for (size_t r = 0; r < lines.size(); ++r)
+                    if (m_filter.matches(table.row(lines[r]))) rows.push_back(int(r));
+            }
+        }
+    }
+    // A row of no group shows nothing a filter could match.
+    m_shown.bare.clear();
+    if (m_filter.isEmpty())
+        for (size_t k = 0; k < m_servers->bareLines().size(); ++k)
+            m_shown.bare.push_back(kGroupCount + int(k));
+    indexShown();
+}
+
+// Rows in ascending order but for the changed ones, which go in by comparison.
+void TServerListProxy::placeChangedLines(std::vector<int>& rows, int group) const {
+    const ServerTable& table = m_servers->table();
+    for (int line : m_changedLines) {
+        const ServerRow& row = table.row(line);
+        if (row.group() != group || !m_filter.matches(row)) continue;
+        const auto at = std::lower_bound(rows.begin(), rows.end(), line, [&](int r, int l) {
+            return ascendingBefore(lineOfRow(group, r), l);
+        });
+        rows.insert(at, m_rowOfLine[size_t(line)]);
+    }
+}
+
+void TServerListProxy::indexShown() {
+    for (int g = 0; g < kGroupCount; ++g) {
+        std::vector<int>& at = m_shown.at[size_t(g)];
+        at.assign(m_servers->groupLines(g).size(), -1);
+        const std::vector<int>& rows = m_shown.rows[size_t(g)];
+        for (size_t i = 0; i < rows.size(); ++i) at[size_t(rows[i])] = int(i);
+    }
+    m_shown.bareAt.assign(m_servers->bareLines().size(), -1);
+    for (size_t i = 0; i < m_shown.bare.size(); ++i)
+        m_shown.bareAt[size_t(m_shown.bare[i] - kGroupCount)] = int(i);
+}
+
+void TServerListProxy::relayout(const std::function<void()>& change) {
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList sources;
+    sources.reserve(from.size());
+    for (const QModelIndex& index : from) sources.append(mapToSource(index));
+    change();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& source : sources) to.append(mapFromSource(source));
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged();
+    Q_EMIT shownChanged();
+}
+
+bool TServerListProxy::staysAt(int group, int at) const {
+    if (!m_order) return true;  // the provider's order: a row's data never moves it
+    const std::vector<int>& rows = m_shown.rows[size_t(group)];
+    const int line = lineOfRow(group, rows[size_t(at)]);
+    if (at > 0 && !shownBefore(lineOfRow(group, rows[size_t(at - 1)]), line)) return false;
+    if (size_t(at) + 1 < rows.size() && !shownBefore(line, lineOfRow(group, rows[size_t(at + 1)])))
+        return false;
+    return true;
+}
+
+void TServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                         const QList<int>& roles) {
+    if (m_resetting || !m_servers || !topLeft.isValid()) return;
+    const QModelIndex sourceParent = topLeft.parent();
+    if (!sourceParent.isValid()) {
+        // Group headers and rows of no group: their data never moves them.
+        for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+            const QModelIndex at = mapFromSource(m_servers->index(r, 0));
+            if (at.isValid())
+                Q_EMIT dataChanged(index(at.row(), topLeft.column()),
+                                   index(at.row(), bottomRight.column()), roles);
+        }
+        return;
+    }
+    const int g = sourceParent.row();
+    const ServerTable& table = m_servers->table();
+    const QModelIndex proxyParent = index(g, 0);
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const int line = lineOfRow(g, r);
+        m_edits.push_back(line);
+        if (m_order && !m_changed[size_t(line)]) {
+            m_changed[size_t(line)] = 1;
+            m_changedLines.push_back(line);
+        }
+        const bool wanted = m_filter.matches(table.row(line));
+        const int at = m_shown.at[size_t(g)][size_t(r)];
+        if (at >= 0 && wanted && staysAt(g, at)) {
+            Q_EMIT dataChanged(index(at, topLeft.column(), proxyParent),
+                               index(at, bottomRight.column(), proxyParent), roles);
+            continue;
+        }
+        if (at < 0 && !wanted) continue;
+        relayout([&] {
+            std::vector<int>& rows = m_shown.rows[size_t(g)];
+            if (at >= 0) rows.erase(rows.begin() + at);
+            if (wanted) {
+                const auto place =
+                    m_order ? std::lower_bound(rows.begin(), rows.end(), line,
+                                               [&](int row, int l) {
+                                                   return shownBefore(lineOfRow(g, row), l);
+                                               })
+                            : std::lower_bound(rows.begin(), rows.end(), r);
+                rows.insert(place, r);
+            }
+            indexShown();
+        });
+    }
 }
 
 int TServerListProxy::shownServers() const {
-    int shown = 0;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QModelIndex top = index(r, 0);
-        shown += top.data(HeaderRole).toBool() ? rowCount(top) : 1;
-    }
-    return shown;
+    size_t shown = m_shown.bare.size();
+    for (const auto& rows : m_shown.rows) shown += rows.size();
+    return int(shown);
 }
 
-int TServerListProxy::allServers() const {
-    const auto* model = qobject_cast<const TServerModel*>(sourceModel());
-    return model ? model->table().count() : 0;
+int TServerListProxy::allServers() const { return m_servers ? m_servers->table().count() : 0; }
+
+QModelIndex TServerListProxy::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!proxyIndex.isValid() || !m_servers || proxyIndex.model() != this) return {};
+    const int row = proxyIndex.row(), column = proxyIndex.column();
+    const quintptr id = proxyIndex.internalId();
+    if (id == kTopLevel) {
+        if (row < kGroupCount) return m_servers->index(row, column);
+        const size_t k = size_t(row - kGroupCount);
+        return k < m_shown.bare.size() ? m_servers->index(m_shown.bare[k], column) : QModelIndex();
+    }
+    const std::vector<int>& rows = m_shown.rows[size_t(id - 1)];
+    if (size_t(row) >= rows.size()) return {};
+    return m_servers->index(rows[size_t(row)], column, m_servers->groupIndex(int(id - 1)));
+}
+
+QModelIndex TServerListProxy::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || !m_servers || sourceIndex.model() != m_servers) return {};
+    const int row = sourceIndex.row(), column = sourceIndex.column();
+    const QModelIndex sourceParent = sourceIndex.parent();
+    if (!sourceParent.isValid()) {
+        if (row < kGroupCount) return createIndex(row, column, kTopLevel);
+        const size_t k = size_t(row - kGroupCount);
+        if (k >= m_shown.bareAt.size() || m_shown.bareAt[k] < 0) return {};
+        return createIndex(kGroupCount + m_shown.bareAt[k], column, kTopLevel);
+    }
+    const int g = sourceParent.row();
+    if (g < 0 || g >= kGroupCount) return {};
+    const std::vector<int>& at = m_shown.at[size_t(g)];
+    if (size_t(row) >= at.size() || at[size_t(row)] < 0) return {};
+    return createIndex(at[size_t(row)], column, quintptr(g + 1));
+}
+
+QModelIndex TServerListProxy::index(int row, int column, const QModelIndex& parent) const {
+    if (!m_servers || row < 0 || column < 0 || column >= ColumnCount) return {};
+    if (!parent.isValid())
+        return size_t(row) < kGroupCount + m_shown.bare.size()
+                   ? createIndex(row, column, kTopLevel)
+                   : QModelIndex();
+    if (parent.model() != this || parent.internalId() != kTopLevel || parent.row() >= kGroupCount ||
+        parent.column() != 0)
+        return {};
+    if (size_t(row) >= m_shown.rows[size_t(parent.row())].size()) return {};
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex TServerListProxy::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kTopLevel) return {};
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+QModelIndex TServerListProxy::sibling(int row, int column, const QModelIndex& index) const {
+    return index.isValid() ? this->index(row, column, parent(index)) : QModelIndex();
+}
+
+int TServerListProxy::rowCount(const QModelIndex& parent) const {
+    if (!m_servers) return 0;
+    if (!parent.isValid()) return kGroupCount + int(m_shown.bare.size());
+    if (parent.model() != this || parent.internalId() != kTopLevel || parent.row() >= kGroupCount ||
+        parent.column() != 0)
+        return 0;
+    return int(m_shown.rows[size_t(parent.row())].size());
+}
+
+int TServerListProxy::columnCount(const QModelIndex&) const { return m_servers ? ColumnCount : 0; }
+
+bool TServerListProxy::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+
+QVariant TServerListProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    return m_servers ? m_servers->headerData(section, orientation, role) : QVariant();
 }
 
 QVariant TServerListProxy::data(const QModelIndex& index, int role) const {
-    if (index.column() == ColumnStatus && (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
-        const ServerRow* row = ServerRowAt(index);
+    if (index.column() == ColumnStatus && (role == Qt::DecorationRole || role == Qt::ToolTipRole) &&
+        m_servers) {
+        const int line = m_servers->lineOf(mapToSource(index));
+        const ServerRow* row = line < 0 ? nullptr : &m_servers->table().row(line);
         if (row && row->group() != GroupNone) {
             const QString busy = Work().anyServerWork()
                                      ? Work().serverWork(QString::fromUtf8(row->id()))
@@ -262,30 +441,8 @@ QVariant TServerListProxy::data(const QModelIndex& index, int role) const {
                 return role == Qt::DecorationRole ? QVariant(BusyIcon())
                                                   : QVariant(QStringLiteral("操作中：") + busy);
             if (role == Qt::ToolTipRole)
-                return QSortFilterProxyModel::data(index, Qt::AccessibleTextRole);
+                return QAbstractProxyModel::data(index, Qt::AccessibleTextRole);
         }
     }
-    return QSortFilterProxyModel::data(index, role);
-}
-
-bool TServerListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    const auto* model = static_cast<const TServerModel*>(sourceModel());
-    const QModelIndex source = model->index(sourceRow, 0, sourceParent);
-    const int line = model->lineOf(source);
-    if (line < 0) return true;  // a group header: hidden by the list when it has no rows
-    return m_filter.matches(model->table().row(line));
-}
-
-bool TServerListProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const auto* model = static_cast<const TServerModel*>(sourceModel());
-    const int a = model->lineOf(left), b = model->lineOf(right);
-    if (a < 0 || b < 0 || !left.parent().isValid()) {
-        // Groups, and rows of no group after them, keep their order either way.
-        const bool before = left.row() < right.row();
-        return sortOrder() == Qt::AscendingOrder ? before : !before;
-    }
-    if (m_rankStale || m_rankColumn != left.column() ||
-        size_t(model->table().count()) != m_rank.size())
-        rankLines(left.column());
-    return m_rank[size_t(a)] < m_rank[size_t(b)];
+    return QAbstractProxyModel::data(index, role);
 }

@@ -65,6 +65,10 @@ public:
     QModelIndex indexOfLine(int line, int column = 0) const;
     // The header row of a group (0-3).
     QModelIndex groupIndex(int group) const;
+    // The cache lines of a group's rows (child row r is line groupLines(g)[r]),
+    // and of the rows of no group (top-level row kGroupCount + k is bareLines()[k]).
+    const std::vector<int>& groupLines(int group) const { return m_groupLines[size_t(group)]; }
+    const std::vector<int>& bareLines() const { return m_bareLines; }
 
     // What the list remembers of the cache it last showed (see TServerCache).
     quint64 shownGeneration = 0;

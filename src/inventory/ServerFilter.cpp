@@ -1,0 +1,52 @@
+#include "inventory/ServerFilter.h"
+
+#include <algorithm>
+
+#include "inventory/ServerTable.h"
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool IsAscii(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+}  // namespace
+
+ServerFilter::ServerFilter(const QString& text) : m_text(text) {
+    m_ascii = IsAscii(text.toUtf8());
+    if (m_ascii) m_asciiLower = text.toLatin1().toLower();
+}
+
+bool ServerFilter::contains(QByteArrayView haystack) const {
+    if (m_ascii) {
+        // ASCII bytes never occur inside the UTF-8 of another character, so a
+        // byte search is exact for an ASCII text, whatever the row holds.
+        const auto it =
+            std::search(haystack.begin(), haystack.end(), m_asciiLower.begin(), m_asciiLower.end(),
+                        [](char h, char n) { return Lower(h) == n; });
+        return it != haystack.end() || m_asciiLower.isEmpty();
+    }
+    // Other scripts cannot be in an all-ASCII cell.
+    if (IsAscii(haystack)) return false;
+    return QString::fromUtf8(haystack).contains(m_text, Qt::CaseInsensitive);
+}
+
+bool ServerFilter::matches(const ServerRow& row) const {
+    if (m_text.isEmpty()) return true;
+    // A row of an unknown kind shows nothing the text could be found in.
+    if (row.group() == GroupNone) return false;
+    return contains(row.id()) || contains(row.name()) || contains(row.address());
+}
+
+bool ServerFilter::narrows(const ServerFilter& wider) const {
+    if (wider.isEmpty()) return true;
+    if (isEmpty()) return false;
+    // A cell that contains this text contains every part of it, as long as both
+    // texts are matched the same way: ASCII ones byte by byte, others by Qt's
+    // folding (which also folds a few non-ASCII letters to ASCII ones).
+    if (m_ascii != wider.m_ascii) return false;
+    if (m_ascii) return m_asciiLower.contains(wider.m_asciiLower);
+    return m_text.contains(wider.m_text, Qt::CaseInsensitive);
+}
