@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QTreeView>
 #include <QtTest>
 
@@ -17,6 +18,7 @@
 #include "app/iMain.h"
 #include "base/Workers.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerFilter.h"
 #include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 
@@ -64,6 +66,11 @@ private Q_SLOTS:
     void sortSurvivesRebuildAndRestart();
     void sortFollowsARefreshedRow();
     void compareRowsEdgeCases();
+    void typingOnNarrowsAndBackspaceWidens();
+    void filterNarrowsOnlyWhatItCan();
+    void refreshedRowLeavesTheFilter();
+    void largeListSortedOnThePool();
+    void orderForAnOldListIsDropped();
 
 private:
     void load();
@@ -85,6 +92,8 @@ void TestFilterSort::initTestCase() {
 }
 
 void TestFilterSort::init() {
+    // A sort remembered by an earlier case's window would start this one sorted.
+    QFile::remove(m_settings->dir() + "/state.ini");
     m_window = std::make_unique<TMain>();
     m_ui = std::make_unique<UiRecorder>(m_window.get());
     m_window->show();
@@ -350,6 +359,150 @@ void TestFilterSort::compareRowsEdgeCases() {
         QCOMPARE(CompareRows(b, a, c.column), -c.expected);
     }
     ServerCache.clear();
+}
+
+void TestFilterSort::typingOnNarrowsAndBackspaceWidens() {
+    // Each step as the user types it, with the rows sorted by name descending:
+    // a narrowed list must show what a list built afresh for that text shows.
+    clickHeader(1);
+    clickHeader(1);
+    const struct {
+        const char* text;
+        QStringList ids;
+    } steps[] = {
+        {"", {"9", "0100", "10", "202", "201", "abc", "55"}},
+        {"a", {"9", "0100", "10", "abc", "55"}},
+        {"al", {"10", "55"}},
+        {"alp", {"10", "55"}},
+        {"alpha-", {"10"}},
+        {"alpha", {"10", "55"}},  // backspace: rows come back, in order
+        {"1", {"9", "0100", "10", "202", "201", "abc"}},
+        {"10", {"9", "0100", "10", "202", "201"}},
+        {"10.", {"9", "10", "201"}},
+        {"10.0.0", {"9", "10"}},
+        {"", {"9", "0100", "10", "202", "201", "abc", "55"}},
+    };
+    for (const auto& step : steps) {
+        m_window->Edt_Filter->setText(QString::fromUtf8(step.text));
+        QCOMPARE(ShownColumn(m_window->ServerList, 0), step.ids);
+    }
+}
+
+void TestFilterSort::filterNarrowsOnlyWhatItCan() {
+    const QString kelvin(QChar(0x212A));
+    const struct {
+        QString next;
+        QString shown;
+        bool narrows;
+    } cases[] = {
+        {"web-1", "web", true},
+        {"WEB", "we", true},
+        {"web", "web-1", false},
+        {"eb", "web", false},
+        {"web", "", true},
+        {"", "web", false},
+        {"数据库", "数据", true},
+        {"数据库", "数据库", true},
+        {"数据", "数据库", false},
+        // Matched differently: an ASCII text byte by byte, others by Qt's folding.
+        {"数k", "k", false},
+        {kelvin, "k", false},
+    };
+    for (const auto& c : cases)
+        QVERIFY2(ServerFilter(c.next).narrows(ServerFilter(c.shown)) == c.narrows,
+                 qPrintable(c.next + " after " + c.shown));
+}
+
+void TestFilterSort::refreshedRowLeavesTheFilter() {
+    Json records = Json::array();
+    for (const auto& record : kRecords) {
+        Json r = Json::parse(record[1]);
+        r.erase("reftime");
+        records.push_back(r);
+    }
+    m_provider.setServers(records);
+    m_window->Act_RefAllServerInfo->trigger();
+    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    clickHeader(1);
+    m_window->Edt_Filter->setText("10.0");
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"10", "9", "201"}));
+
+    // Server 10 gets a new address and name: refreshed alone, it leaves the
+    // filtered list; 9 gets a name that sorts first and moves up.
+    records[1]["ipaddress"] = "192.168.9.9";
+    records[0]["name"] = "aaa";
+    m_provider.setServers(records);
+    for (const char* id : {"10", "9"}) {
+        QVERIFY(testsupport::ClickServer(*m_window, id));
+        m_ui->clear();
+        m_window->Act_RefOneSvr->trigger();
+        QVERIFY(m_ui->waitForEntry("notice:操作--[刷新]成功"));
+        QVERIFY(testsupport::WaitForNoWorkers());
+    }
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"9", "201"}));
+    QCOMPARE(m_window->sLabelCount->text(), QString("显示 2 / 7 台"));
+    m_window->Edt_Filter->clear();
+    QCOMPARE(ShownColumn(m_window->ServerList, 0),
+             (QStringList{"9", "10", "0100", "201", "202", "abc", "55"}));
+    m_provider.loadDemoServers();
+}
+
+void TestFilterSort::largeListSortedOnThePool() {
+    TServerListProxy::setImmediateOrderLimit(0);
+    auto restore = qScopeGuard([] { TServerListProxy::setImmediateOrderLimit(5000); });
+    TServerListProxy* proxy = m_window->ServerList->listProxy();
+    const QStringList provider = {"9", "10", "0100", "202", "201", "abc", "55"};
+    const QStringList byId = {"9", "10", "0100", "201", "202", "abc", "55"};
+
+    // The click answers at once; the rows keep their order until it is worked out.
+    clickHeader(0);
+    QVERIFY(proxy->sortPending());
+    QCOMPARE(m_window->ServerList->header()->sortIndicatorSection(), 0);
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), provider);
+    QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byId);
+
+    // Reversing needs no new order; a filter meanwhile keeps it.
+    clickHeader(0);
+    QVERIFY(!proxy->sortPending());
+    m_window->Edt_Filter->setText("20");
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"202", "201"}));
+    m_window->Edt_Filter->clear();
+
+    // A rebuild needs the order afresh; a selection made meanwhile stays on its server.
+    load();
+    QVERIFY(proxy->sortPending());
+    QVERIFY(testsupport::ClickServer(*m_window, "201"));
+    QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
+    QCOMPARE(ShownColumn(m_window->ServerList, 0),
+             (QStringList{"0100", "10", "9", "202", "201", "abc", "55"}));
+    QCOMPARE(m_window->selectedServer().id, QString("201"));
+    QCOMPARE(m_window->ServerList->currentIndex().siblingAtColumn(0).data().toString(),
+             QString("201"));
+}
+
+void TestFilterSort::orderForAnOldListIsDropped() {
+    TServerListProxy* proxy = m_window->ServerList->listProxy();
+    // A short list is put in order on the pool...
+    ServerCache.clear();
+    for (int k = 0; k < 3; ++k)
+        ServerCache.append(QString::fromUtf8(kRecords[k][0]), QString::fromUtf8(kRecords[k][1]));
+    RebuildServerList();
+    TServerListProxy::setImmediateOrderLimit(0);
+    clickHeader(1);
+    TServerListProxy::setImmediateOrderLimit(5000);
+    QVERIFY(proxy->sortPending());
+    // ...but a longer one, put in order at once, takes its place before that
+    // order comes back: the late order must not be shown for it.
+    load();
+    QVERIFY(!proxy->sortPending());
+    const QStringList byName = {"10", "0100", "9", "201", "202", "abc", "55"};
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byName);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byName);
+    QCOMPARE(m_window->sLabelCount->text(), QString("共 7 台"));
 }
 
 QTEST_MAIN(TestFilterSort)

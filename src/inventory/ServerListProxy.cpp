@@ -184,8 +184,9 @@ void TServerListProxy::startOrder(int column) {
 void TServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
                                   size_t editsSeen) {
     if (generation != m_generation) return;
-    m_ordering &= ~(1u << order->column);
-    m_known[order->column] = KnownOrder{std::move(order), editsSeen};
+    const int column = order->column;
+    m_ordering &= ~(1u << column);
+    m_known[column] = KnownOrder{std::move(order), editsSeen};
     showWantedOrder();
 }
 
