@@ -3,7 +3,8 @@
 //    same answer (the same download path plus nlohmann::json::parse of the body);
 //  - the longest gap of a 1 ms heartbeat on the user-interface thread during
 //    refresh-all, refresh-one, selecting a row, scrolling to the end, a keystroke
-//    in the filter, clearing it, and sorting by a column header;
+//    in the filter, clearing it, sorting by a column header, and refreshing a
+//    sorted list;
 //  - refresh-one until its row is updated, beside a bare fetch of the same answer;
 //  - resident memory (VmRSS, VmHWM) idle and after each refresh-all.
 // Every figure of a round is measured side by side with its floor in the same run.
@@ -141,6 +142,7 @@ double FloorMs(const QString& url) {
 // Refresh-all through the menu action until the list is built and painted.
 struct RefreshAllRun {
     double ms = 0;
+    double sortedMs = 0;  // until the rows were in the chosen order again
     qint64 stall = 0;
 };
 std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& clock,
@@ -157,6 +159,11 @@ std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& cloc
     // since the list was last reset.
     const bool done = WaitFor([&] { return noticed >= 0 && paints.paintedAfterReset >= 0; });
     run.ms = (std::max(noticed, paints.paintedAfterReset) - start) / 1e6;
+    // A sorted list shows the provider's order until the new rows are put in order.
+    const TServerListProxy* proxy = window.ServerList->listProxy();
+    WaitFor([&] { return !proxy->sortPending(); });
+    run.sortedMs = (clock.nsecsElapsed() - start) / 1e6;
+    Idle(30);
     run.stall = beat.stop();
     QObject::disconnect(c);
     testsupport::WaitForNoWorkers();
@@ -286,8 +293,8 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
 
     // Filtering as the user types: each keystroke narrows the list (every server
     // id holds digits, so "1", then "12", ...), then Esc gives every row back,
-    // the costliest step. Then sorting by a column header, and back.
-    Stats stallKey, stallClear, stallSort;
+    // the costliest step.
+    Stats stallKey, stallClear;
     QLineEdit* filter = window.Edt_Filter;
     int shownAfterKeys = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -304,14 +311,51 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
         filter->clear();
         Idle(60);
         stallClear.add(double(beat.stop()));
-        for (int click = 0; click < 3; ++click) {  // ascending, descending, provider order
-            Idle(30);
-            beat.start();
-            Q_EMIT list->header()->sectionClicked(ColumnAddress);
-            Idle(60);
-            stallSort.add(double(beat.stop()));
+    }
+
+    // Sorting by a header: the first click on a column for a new set of rows
+    // puts them in order (on the pool above a few thousand rows); the clock
+    // runs until they are shown in it. Then reversing, and the provider's order.
+    Stats sortFirstStall, sortFirstMs, sortAgainStall;
+    QHeaderView* header = list->header();
+    const auto click = [&](int column, Stats* stall, Stats* ms) {
+        Idle(30);
+        beat.start();
+        QElapsedTimer sorting;
+        sorting.start();
+        Q_EMIT header->sectionClicked(column);
+        WaitFor([&] { return !list->listProxy()->sortPending(); });
+        if (ms) ms->add(sorting.nsecsElapsed() / 1e6);
+        Idle(60);
+        stall->add(double(beat.stop()));
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (const int column : {int(ColumnName), int(ColumnAddress)}) {
+            // The same rows as a new set: no order is known for them yet.
+            list->serverModel()->setTable(ServerCache.table());
+            click(column, &sortFirstStall, &sortFirstMs);
+            click(column, &sortAgainStall, nullptr);
+            click(column, &sortAgainStall, nullptr);
         }
     }
+
+    // Refresh-all and refresh-one while the list is sorted by name.
+    Stats sortedAllStall, sortedAllMs, sortedOneStall;
+    click(ColumnName, &sortAgainStall, nullptr);
+    for (int round = 0; round < rounds; ++round) {
+        const auto run = RefreshAll(window, clock, paints, beat, servers);
+        if (!run) return 7;
+        sortedAllStall.add(double(run->stall));
+        sortedAllMs.add(run->sortedMs);
+        Idle(30);
+        beat.start();
+        StartRefreshOne(lastId);
+        testsupport::WaitForNoWorkers();
+        Idle(60);
+        sortedOneStall.add(double(beat.stop()));
+    }
+    click(ColumnName, &sortAgainStall, nullptr);
+    click(ColumnName, &sortAgainStall, nullptr);
 
     const double perServer =
         double(rssAfter.size() >= 3 ? rssAfter[2] - idleRss : 0) * 1024 / servers;
@@ -328,9 +372,18 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
                 qPrintable(stallSelect.text(0)), qPrintable(stallScroll.text(0)));
     std::printf(
         "  filter keystroke: stall %s ms (\"123\" leaves %d rows) | Esc back to all: stall "
-        "%s ms | sort by a header click: stall %s ms\n",
-        qPrintable(stallKey.text(0)), shownAfterKeys, qPrintable(stallClear.text(0)),
-        qPrintable(stallSort.text(0)));
+        "%s ms\n",
+        qPrintable(stallKey.text(0)), shownAfterKeys, qPrintable(stallClear.text(0)));
+    std::printf(
+        "  sort, first click on a column: stall %s ms, sorted after %s ms | reverse or back to "
+        "the provider's order: stall %s ms\n",
+        qPrintable(sortFirstStall.text(0)), qPrintable(sortFirstMs.text()),
+        qPrintable(sortAgainStall.text(0)));
+    std::printf(
+        "  sorted by name: refresh-all stall %s ms, in order after %s ms | refresh-one stall %s "
+        "ms\n",
+        qPrintable(sortedAllStall.text(0)), qPrintable(sortedAllMs.text()),
+        qPrintable(sortedOneStall.text(0)));
     std::printf(
         "  memory: idle VmRSS %lld KiB | after refresh-all 1 / 3: VmRSS %lld / %lld KiB"
         " | VmHWM after 3: %lld KiB | %.0f bytes per server above idle | growth 1->3 %.1f %%\n",
