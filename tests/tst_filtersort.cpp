@@ -470,13 +470,22 @@ void TestFilterSort::largeListSortedOnThePool() {
     QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"202", "201"}));
     m_window->Edt_Filter->clear();
 
+    // Another column: the rows stay as they are until its order is worked out.
+    const QStringList byIdDescending = {"0100", "10", "9", "202", "201", "abc", "55"};
+    const QStringList byName = {"10", "0100", "9", "201", "202", "abc", "55"};
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byIdDescending);
+    clickHeader(1);
+    QVERIFY(proxy->sortPending());
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byIdDescending);
+    QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byName);
+
     // A rebuild needs the order afresh; a selection made meanwhile stays on its server.
     load();
     QVERIFY(proxy->sortPending());
     QVERIFY(testsupport::ClickServer(*m_window, "201"));
     QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
-    QCOMPARE(ShownColumn(m_window->ServerList, 0),
-             (QStringList{"0100", "10", "9", "202", "201", "abc", "55"}));
+    QCOMPARE(ShownColumn(m_window->ServerList, 0), byName);
     QCOMPARE(m_window->selectedServer().id, QString("201"));
     QCOMPARE(m_window->ServerList->currentIndex().siblingAtColumn(0).data().toString(),
              QString("201"));

@@ -40,7 +40,9 @@ public:
     // The sort asked for last, and whether the rows still wait to be put in it.
     int sortColumn() const { return m_wantColumn; }
     Qt::SortOrder sortOrder() const { return m_wantOrder; }
-    bool sortPending() const { return m_wantColumn >= 0 && m_order == nullptr; }
+    bool sortPending() const {
+        return m_wantColumn >= 0 && (!m_order || m_order->column != m_wantColumn);
+    }
 
     // Server rows shown now, and in the whole list.
     int shownServers() const;
