@@ -455,13 +455,18 @@ void TestFilterSort::largeListSortedOnThePool() {
     const QStringList provider = {"9", "10", "0100", "202", "201", "abc", "55"};
     const QStringList byId = {"9", "10", "0100", "201", "202", "abc", "55"};
 
-    // The click answers at once; the rows keep their order until it is worked out.
+    // The click answers at once; the rows keep their order until it is worked
+    // out, and the pointer over them says it is on its way.
+    const QWidget* rows = m_window->ServerList->viewport();
+    QCOMPARE(rows->cursor().shape(), Qt::ArrowCursor);
     clickHeader(0);
     QVERIFY(proxy->sortPending());
+    QCOMPARE(rows->cursor().shape(), Qt::BusyCursor);
     QCOMPARE(m_window->ServerList->header()->sortIndicatorSection(), 0);
     QCOMPARE(ShownColumn(m_window->ServerList, 0), provider);
     QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
     QCOMPARE(ShownColumn(m_window->ServerList, 0), byId);
+    QCOMPARE(rows->cursor().shape(), Qt::ArrowCursor);
 
     // Reversing needs no new order; a filter meanwhile keeps it.
     clickHeader(0);
@@ -483,8 +488,10 @@ void TestFilterSort::largeListSortedOnThePool() {
     // A rebuild needs the order afresh; a selection made meanwhile stays on its server.
     load();
     QVERIFY(proxy->sortPending());
+    QCOMPARE(rows->cursor().shape(), Qt::BusyCursor);
     QVERIFY(testsupport::ClickServer(*m_window, "201"));
     QTRY_VERIFY_WITH_TIMEOUT(!proxy->sortPending(), 5000);
+    QCOMPARE(rows->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(ShownColumn(m_window->ServerList, 0), byName);
     QCOMPARE(m_window->selectedServer().id, QString("201"));
     QCOMPARE(m_window->ServerList->currentIndex().siblingAtColumn(0).data().toString(),

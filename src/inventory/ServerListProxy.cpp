@@ -65,6 +65,7 @@ void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
     takeTable();
     endResetModel();
     Q_EMIT shownChanged();
+    tellSortPending();
 }
 
 void TServerListProxy::sourceAboutToReset() {
@@ -79,6 +80,7 @@ void TServerListProxy::sourceReset() {
     m_resetting = false;
     endResetModel();
     Q_EMIT shownChanged();
+    tellSortPending();
 }
 
 // A new table: every order known so far, and any still being worked out, was
@@ -119,6 +121,13 @@ void TServerListProxy::sortRows(int column, Qt::SortOrder order) {
     m_wantColumn = column >= 0 && column < ColumnCount ? column : -1;
     m_wantOrder = order;
     showWantedOrder();
+    tellSortPending();
+}
+
+void TServerListProxy::tellSortPending() {
+    if (sortPending() == m_pendingTold) return;
+    m_pendingTold = !m_pendingTold;
+    Q_EMIT sortPendingChanged(m_pendingTold);
 }
 
 void TServerListProxy::takeWantedOrder() {
@@ -188,6 +197,7 @@ void TServerListProxy::orderReady(quint64 generation, std::shared_ptr<const Line
     m_ordering &= ~(1u << column);
     m_known[column] = KnownOrder{std::move(order), editsSeen};
     showWantedOrder();
+    tellSortPending();
 }
 
 int TServerListProxy::lineOfRow(int group, int sourceRow) const {

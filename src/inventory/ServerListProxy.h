@@ -68,6 +68,8 @@ public:
 Q_SIGNALS:
     // The rows shown may have changed: after a filter, a sort or a new set of rows.
     void shownChanged();
+    // The rows start or stop waiting for the order asked for (see sortPending()).
+    void sortPendingChanged(bool pending);
 
 private:
     // Each group's shown rows, as rows of the source model in the order shown,
@@ -104,6 +106,7 @@ private:
     void showWantedOrder();
     void startOrder(int column);
     void orderReady(quint64 generation, std::shared_ptr<const LineOrder> order, size_t editsSeen);
+    void tellSortPending();
 
     void sourceAboutToReset();
     void sourceReset();
@@ -127,4 +130,5 @@ private:
     std::vector<int> m_rowOfLine;        // line -> source row within its group
     Shown m_shown;
     bool m_resetting = false;
+    bool m_pendingTold = false;
 };

@@ -14,6 +14,13 @@ TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
     m_proxy = new TServerListProxy(this);
     m_proxy->setSourceModel(m_servers);
     setModel(m_proxy);
+    // A large list is put in order off this thread; the pointer says it is on its way.
+    connect(m_proxy, &TServerListProxy::sortPendingChanged, this, [this](bool pending) {
+        if (pending)
+            viewport()->setCursor(Qt::BusyCursor);
+        else
+            viewport()->unsetCursor();
+    });
 
     const int widths[ColumnCount] = {130, 300, 150, 180, 50};
     for (int c = 0; c < ColumnCount; ++c) setColumnWidth(c, widths[c]);
