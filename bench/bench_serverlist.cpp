@@ -426,6 +426,7 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBuffersApart();  // as the program does
     QApplication app(argc, argv);
     int rounds = 5;
     QList<int> sizes;

@@ -11,9 +11,11 @@
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Workers.h"
+#include "inventory/ServerTable.h"
 #include "operations/iOSInstall.h"
 
 int main(int argc, char* argv[]) {
+    KeepLargeBuffersApart();
     QCoreApplication::setApplicationName(AppTitle());
     QCoreApplication::setApplicationVersion(AppVersion());
     QCoreApplication::setOrganizationName(QStringLiteral("Tessmar"));

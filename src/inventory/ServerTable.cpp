@@ -172,6 +172,13 @@ void ReturnFreedMemory() {
 #endif
 }
 
+void KeepLargeBuffersApart() {
+#ifdef __GLIBC__
+    // Setting it at all also stops glibc from raising it later.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 void ReleaseOffUiThread(ServerTable&& table) {
     if (table.isEmpty()) return;
     // The task empties the table itself, so the rows are freed on the pool thread
