@@ -174,8 +174,10 @@ void ReturnFreedMemory() {
 
 void KeepLargeBuffersApart() {
 #ifdef __GLIBC__
-    // Setting it at all also stops glibc from raising it later.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Setting it at all also stops glibc from raising it later. Not lower: the
+    // smaller buffers of a refresh come and go by the thousand, and fresh pages
+    // for each made reading a large answer three times slower.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 
