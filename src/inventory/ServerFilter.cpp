@@ -4,16 +4,6 @@
 
 #include "inventory/ServerTable.h"
 
-namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool IsAscii(QByteArrayView text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-}  // namespace
-
 ServerFilter::ServerFilter(const QString& text) : m_text(text) {
     m_ascii = IsAscii(text.toUtf8());
     if (m_ascii) m_asciiLower = text.toLatin1().toLower();
@@ -25,7 +15,7 @@ bool ServerFilter::contains(QByteArrayView haystack) const {
         // byte search is exact for an ASCII text, whatever the row holds.
         const auto it =
             std::search(haystack.begin(), haystack.end(), m_asciiLower.begin(), m_asciiLower.end(),
-                        [](char h, char n) { return Lower(h) == n; });
+                        [](char h, char n) { return AsciiLower(h) == n; });
         return it != haystack.end() || m_asciiLower.isEmpty();
     }
     // Other scripts cannot be in an all-ASCII cell.

@@ -7,10 +7,9 @@
 #include <QHostAddress>
 
 #include "inventory/ServerModel.h"
+#include "inventory/ServerTable.h"
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool AllDigits(QByteArrayView text) {
     return !text.isEmpty() &&
@@ -42,7 +41,7 @@ int CompareNatural(QByteArrayView a, QByteArrayView b) {
             j = ej;
             continue;
         }
-        const char ca = Lower(a[i]), cb = Lower(b[j]);
+        const char ca = AsciiLower(a[i]), cb = AsciiLower(b[j]);
         if (ca != cb) return uchar(ca) < uchar(cb) ? -1 : 1;
         ++i;
         ++j;

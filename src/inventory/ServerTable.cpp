@@ -9,21 +9,13 @@
 
 namespace {
 
-bool IsAscii(QByteArrayView text) {
-    for (char c : text)
-        if (uchar(c) >= 0x80) return false;
-    return true;
-}
-
 constexpr quint32 kFnvBasis = 2166136261u;
 constexpr quint32 kFnvPrime = 16777619u;
 
 quint32 Fnv(QByteArrayView text, bool lowerAscii) {
     quint32 h = kFnvBasis;
     for (char c : text) {
-        uchar b = uchar(c);
-        if (lowerAscii && b >= 'A' && b <= 'Z') b = uchar(b - 'A' + 'a');
-        h = (h ^ b) * kFnvPrime;
+        h = (h ^ uchar(lowerAscii ? AsciiLower(c) : c)) * kFnvPrime;
     }
     return h;
 }

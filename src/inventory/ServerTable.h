@@ -17,6 +17,14 @@
 
 #include "inventory/RecordFields.h"
 
+// Rows keep their texts as UTF-8 bytes; these look at them byte by byte.
+inline bool IsAscii(QByteArrayView text) {
+    for (char c : text)
+        if (uchar(c) >= 0x80) return false;
+    return true;
+}
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 // One cache line and its list row, in one allocation: the record's JSON text
 // (UTF-8), then the cache key and the row's texts.
 class ServerRow {
