@@ -46,6 +46,17 @@ const char* const kRecords[][2] = {
               R"("ipaddress":"","reftime":"06-01 10:00:03"})"},
 };
 
+// The records as the provider sends them: the program adds "reftime" itself.
+Json SentRecords() {
+    Json records = Json::array();
+    for (const auto& record : kRecords) {
+        Json r = Json::parse(record[1]);
+        r.erase("reftime");
+        records.push_back(r);
+    }
+    return records;
+}
+
 }  // namespace
 
 class TestFilterSort : public QObject {
@@ -77,6 +88,10 @@ private:
     // The visible group headers, by group number, in display order.
     QList<int> shownGroups() const;
     void clickHeader(int column);
+    // Refresh-all, or refresh-one of a server clicked first, as the user starts
+    // them; true once its notice is in and every worker has ended.
+    bool refreshAll();
+    bool refreshOne(const char* id);
 
     fake::FakeProvider m_provider;
     std::unique_ptr<testsupport::TempSettings> m_settings;
@@ -132,6 +147,18 @@ void TestFilterSort::clickHeader(int column) {
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+bool TestFilterSort::refreshAll() {
+    m_window->Act_RefAllServerInfo->trigger();
+    return m_ui->waitForEntry("notice:全部服务器信息刷新完成") && testsupport::WaitForNoWorkers();
+}
+
+bool TestFilterSort::refreshOne(const char* id) {
+    if (!testsupport::ClickServer(*m_window, id)) return false;
+    m_ui->clear();
+    m_window->Act_RefOneSvr->trigger();
+    return m_ui->waitForEntry("notice:操作--[刷新]成功") && testsupport::WaitForNoWorkers();
 }
 
 void TestFilterSort::filterMatches_data() {
@@ -204,17 +231,10 @@ void TestFilterSort::filterDropsASelectionItHides() {
 }
 
 void TestFilterSort::filterSurvivesRefreshAll() {
-    Json records = Json::array();
-    for (const auto& record : kRecords) {
-        Json r = Json::parse(record[1]);
-        r.erase("reftime");
-        records.push_back(r);
-    }
+    Json records = SentRecords();
     m_provider.setServers(records);
     m_window->Edt_Filter->setText("WEB");
-    m_window->Act_RefAllServerInfo->trigger();
-    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
-    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(refreshAll());
     QCOMPARE(m_window->Edt_Filter->text(), QString("WEB"));
     QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"202", "201"}));
     QCOMPARE(m_window->sLabelCount->text(), QString("显示 2 / 7 台"));
@@ -301,27 +321,16 @@ void TestFilterSort::sortSurvivesRebuildAndRestart() {
 }
 
 void TestFilterSort::sortFollowsARefreshedRow() {
-    Json records = Json::array();
-    for (const auto& record : kRecords) {
-        Json r = Json::parse(record[1]);
-        r.erase("reftime");
-        records.push_back(r);
-    }
+    Json records = SentRecords();
     m_provider.setServers(records);
-    m_window->Act_RefAllServerInfo->trigger();
-    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
-    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(refreshAll());
     clickHeader(4);  // by status: 10 runs, 9 is stopped, 0100 gives none
     QCOMPARE(ShownColumn(m_window->ServerList, 0).mid(0, 3), (QStringList{"10", "9", "0100"}));
 
     // Server 9 starts running; refreshing it alone moves its row up.
     records[0]["active"] = "1";
     m_provider.setServers(records);
-    QVERIFY(testsupport::ClickServer(*m_window, "9"));
-    m_ui->clear();
-    m_window->Act_RefOneSvr->trigger();
-    QVERIFY(m_ui->waitForEntry("notice:操作--[刷新]成功"));
-    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(refreshOne("9"));
     QCOMPARE(ShownColumn(m_window->ServerList, 0).mid(0, 3), (QStringList{"9", "10", "0100"}));
     m_provider.loadDemoServers();
 }
@@ -414,16 +423,9 @@ void TestFilterSort::filterNarrowsOnlyWhatItCan() {
 }
 
 void TestFilterSort::refreshedRowLeavesTheFilter() {
-    Json records = Json::array();
-    for (const auto& record : kRecords) {
-        Json r = Json::parse(record[1]);
-        r.erase("reftime");
-        records.push_back(r);
-    }
+    Json records = SentRecords();
     m_provider.setServers(records);
-    m_window->Act_RefAllServerInfo->trigger();
-    QVERIFY(m_ui->waitForEntry("notice:全部服务器信息刷新完成"));
-    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(refreshAll());
     clickHeader(1);
     m_window->Edt_Filter->setText("10.0");
     QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"10", "9", "201"}));
@@ -433,13 +435,7 @@ void TestFilterSort::refreshedRowLeavesTheFilter() {
     records[1]["ipaddress"] = "192.168.9.9";
     records[0]["name"] = "aaa";
     m_provider.setServers(records);
-    for (const char* id : {"10", "9"}) {
-        QVERIFY(testsupport::ClickServer(*m_window, id));
-        m_ui->clear();
-        m_window->Act_RefOneSvr->trigger();
-        QVERIFY(m_ui->waitForEntry("notice:操作--[刷新]成功"));
-        QVERIFY(testsupport::WaitForNoWorkers());
-    }
+    for (const char* id : {"10", "9"}) QVERIFY(refreshOne(id));
     QCOMPARE(ShownColumn(m_window->ServerList, 0), (QStringList{"9", "201"}));
     QCOMPARE(m_window->sLabelCount->text(), QString("显示 2 / 7 台"));
     m_window->Edt_Filter->clear();
