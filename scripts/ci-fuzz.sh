@@ -11,7 +11,7 @@ build="${2:-build-san}"
 
 . scripts/sanitizer-build.sh
 configure_sanitizer_build "$build"
-names=(readkinds envelope oslist details settings options serveranswer)
+names=(readkinds serverstream oslist details settings options serveranswer)
 targets=()
 for t in "${names[@]}"; do targets+=(--target "fuzz_$t"); done
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"

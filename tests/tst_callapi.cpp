@@ -10,6 +10,7 @@
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
+#include "api/Transfer.h"
 #include "api/Credentials.h"
 #include "api/Envelope.h"
 #include "api/TlsSettings.h"

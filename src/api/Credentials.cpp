@@ -4,6 +4,7 @@
 
 SharedText ApiUser;
 SharedText ApiPassword;
+SharedText ApiProxy;
 
 QString SharedText::get() const {
     QMutexLocker lock(&m_lock);

@@ -18,3 +18,6 @@ private:
 // The provider account, as last loaded or saved; empty means not set.
 extern SharedText ApiUser;
 extern SharedText ApiPassword;
+// The account's proxy ("host:port" or a URL such as http://host:port); empty
+// means the proxy the environment names, if any.
+extern SharedText ApiProxy;

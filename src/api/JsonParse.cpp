@@ -36,6 +36,10 @@ bool JsonNestsTooDeep(const QByteArray& utf8) { return NestsTooDeep(utf8); }
 
 std::optional<Json> ParseJson(const QByteArray& utf8) {
     if (NestsTooDeep(utf8)) return std::nullopt;
+    return ParseCheckedJson(utf8);
+}
+
+std::optional<Json> ParseCheckedJson(const QByteArray& utf8) {
     Json value = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;

@@ -12,6 +12,8 @@
 std::optional<Json> ParseJson(const QByteArray& utf8);
 // Whether the text nests deeper than ParseJson accepts.
 bool JsonNestsTooDeep(const QByteArray& utf8);
+// ParseJson for text that JsonNestsTooDeep has already passed: it is not scanned twice.
+std::optional<Json> ParseCheckedJson(const QByteArray& utf8);
 std::optional<Json> ParseJson(const QString& text);
 // A JSON object, or an empty object when the text is not one.
 Json ParseJsonObject(const QString& text);

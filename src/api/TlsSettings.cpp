@@ -1,23 +1,69 @@
 #include "api/TlsSettings.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <mutex>
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <QFile>
 
 int ApiTransferTimeoutMs = 30000;
 int ApiRequestDeadlineMs = 60000;
+int ApiLowSpeedBytesPerSecond = 1024;
+int ApiLowSpeedWindowSeconds = 60;
 
-void ApplyTlsDefaults() {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    QSslConfiguration::setDefaultConfiguration(conf);
+namespace {
+
+std::mutex g_lock;
+std::vector<X509*> g_extra;  // owned; they live as long as the program
+
+// The system's trust store as libcurl would load it (its built-in bundle and
+// folder), read once for the whole run: loading it for each request cost a
+// tenth of a second per request.
+X509_STORE* BuildSystemStore() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    X509_STORE* store = X509_STORE_new();
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info->cainfo) X509_STORE_load_file(store, info->cainfo);
+    if (info->capath) X509_STORE_load_path(store, info->capath);
+    if (!info->cainfo && !info->capath) X509_STORE_set_default_paths(store);
+    ERR_clear_error();
+    return store;
+}
+
+}  // namespace
+
+void ApplyTlsDefaults() { SharedTrustStore(); }
+
+X509_STORE* SharedTrustStore() {
+    static X509_STORE* const store = [] {
+        X509_STORE* built = BuildSystemStore();
+        const std::lock_guard lock(g_lock);
+        for (X509* cert : g_extra) X509_STORE_add_cert(built, cert);
+        return built;
+    }();
+    return store;
 }
 
 bool AddTrustedCaFile(const QString& pemFile) {
-    const auto certs = QSslCertificate::fromPath(pemFile, QSsl::Pem);
-    if (certs.isEmpty()) return false;
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.addCaCertificates(certs);
-    QSslConfiguration::setDefaultConfiguration(conf);
+    QFile file(pemFile);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray pem = file.readAll();
+    BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    if (!bio) return false;
+    std::vector<X509*> certs;
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) certs.push_back(cert);
+    BIO_free(bio);
+    ERR_clear_error();  // the end of the file reads as an error there
+    if (certs.empty()) return false;
+    X509_STORE* store = SharedTrustStore();
+    const std::lock_guard lock(g_lock);
+    for (X509* cert : certs) X509_STORE_add_cert(store, cert);
+    ERR_clear_error();  // a certificate added twice reads as an error there
+    g_extra.insert(g_extra.end(), certs.begin(), certs.end());
     return true;
 }
+
+

@@ -1,16 +1,30 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
+
+typedef struct x509_st X509;
+typedef struct x509_store_st X509_STORE;
 
 // Requests verify the provider's certificate against the system's trust store,
 // plus any certificates added here, and speak TLS 1.2 or later.
 // Returns false (and changes nothing) when the file holds no PEM certificate.
 bool AddTrustedCaFile(const QString& pemFile);
-// Applies the protocol floor to the program-wide TLS configuration.
+// Readies the TLS library once, before any request (and before threads start).
 void ApplyTlsDefaults();
+// The system's trust store plus the certificates added with AddTrustedCaFile,
+// built once and shared by every request (OpenSSL locks it for lookups).
+X509_STORE* SharedTrustStore();
 
 // Milliseconds without any data after which a request is given up (30 s).
 extern int ApiTransferTimeoutMs;
-// Milliseconds after which a request is given up however it goes (60 s): a
-// provider that trickles a byte now and then never trips the silence time-out.
+// Milliseconds after which a request read whole into memory (a command, an OS
+// list) is given up however it goes (60 s). The server list and a server's
+// status have none: a large answer keeps arriving as long as it arrives.
 extern int ApiRequestDeadlineMs;
+// A transfer slower than this many bytes a second on average over the window
+// is given up: an answer that creeps in a byte now and then never ends
+// otherwise, while an ordinary slow line (10 KiB/s and up) is always waited for.
+extern int ApiLowSpeedBytesPerSecond;
+extern int ApiLowSpeedWindowSeconds;

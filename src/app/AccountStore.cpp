@@ -30,7 +30,7 @@ StoredAccount LoadAccountAtStart(const QString& path) {
 }
 
 SaveResult SaveAccountFromPage(const QString& path, const QString& user, const QString& password,
-                               bool wantKeyring) {
+                               bool wantKeyring, const QString& proxy) {
     const StoredAccount before = LoadAccount(path);
     SaveResult result{false, before.passwordInKeyring};
     bool inKeyring = wantKeyring;
@@ -45,7 +45,7 @@ SaveResult SaveAccountFromPage(const QString& path, const QString& user, const Q
             inKeyring = false;
         }
     }
-    if (!SaveAccount(path, user, password, inKeyring)) {
+    if (!SaveAccount(path, user, password, inKeyring, proxy)) {
         ShowErrorBox(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
         return result;
     }

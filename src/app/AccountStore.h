@@ -23,4 +23,4 @@ struct SaveResult {
 // file only when the user agrees; a file that cannot be written is reported as
 // "Unable to write to <path>." and keeps what it held.
 SaveResult SaveAccountFromPage(const QString& path, const QString& user, const QString& password,
-                               bool wantKeyring);
+                               bool wantKeyring, const QString& proxy = {});

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -308,8 +309,27 @@ void TMain::buildSettingsPage() {
     sDecimalSpinEdit1->setValue(10);
     sDecimalSpinEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    Grp_Network = Named(new QGroupBox(QStringLiteral("网络"), sTabSheet2), "Grp_Network");
+    Grp_Network->setGeometry(16, 384, 393, 97);
+    Lbl_Proxy = Named(new QLabel(QStringLiteral("代理服务器"), Grp_Network), "Lbl_Proxy");
+    Lbl_Proxy->setGeometry(23, 32, 75, 15);
+    Edt_Proxy = Named(new QLineEdit(Grp_Network), "Edt_Proxy");
+    Edt_Proxy->setGeometry(104, 29, 266, 23);
+    Edt_Proxy->setPlaceholderText(QStringLiteral("留空则使用环境变量中的代理"));
+    Edt_Proxy->setToolTip(QStringLiteral(
+        "例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。\n"
+        "留空时使用环境变量 https_proxy、all_proxy 中的代理，no_proxy 中的主机直接连接。"));
+    Lbl_Proxy->setBuddy(Edt_Proxy);
+    auto* proxyNote = Named(new QLabel(QStringLiteral("与账号一起保存（点“保存”）"), Grp_Network),
+                            "Lbl_ProxyNote");
+    proxyNote->setGeometry(104, 60, 266, 16);
+    QFont note = font();
+    note.setPixelSize(12);
+    proxyNote->setFont(note);
+    proxyNote->setStyleSheet(QStringLiteral("color: #808080;"));
+
     for (QWidget* edit : {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
-                          static_cast<QWidget*>(sDecimalSpinEdit1)})
+                          static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
         SetBlackOnWhite(edit);
 
     // The auto-refresh box comes first in keyboard order, then the account.
@@ -317,6 +337,7 @@ void TMain::buildSettingsPage() {
     setTabOrder(Edt_Usr, Edt_Pwd);
     setTabOrder(Edt_Pwd, Chk_PwdKeyring);
     setTabOrder(Chk_PwdKeyring, sButton2);
+    setTabOrder(sButton2, Edt_Proxy);
 }
 
 void TMain::showSettingsPlace(const QString& path) {
@@ -357,6 +378,15 @@ void TMain::buildStatusBar() {
     RefreshProgress->setVisible(Work().refreshingAll());
     sStatusBar1->addWidget(RefreshProgress);
     connect(&Work(), &WorkInProgress::refreshAllChanged, RefreshProgress, &QWidget::setVisible);
+    CancelRefresh = Named(new QToolButton, "CancelRefresh");
+    CancelRefresh->setText(QStringLiteral("取消"));
+    CancelRefresh->setToolTip(QStringLiteral("取消刷新全部服务器信息（Esc）"));
+    CancelRefresh->setAutoRaise(true);
+    CancelRefresh->setFixedHeight(StatusBarHeight() - 2);
+    CancelRefresh->setVisible(Work().refreshingAll());
+    sStatusBar1->addWidget(CancelRefresh);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, CancelRefresh, &QWidget::setVisible);
+    connect(CancelRefresh, &QToolButton::clicked, this, [] { Work().cancelRefreshAll(); });
 
     const QString maker = MakerUrl();
     sWebLabel1 = Named(new QLabel, "sWebLabel1");
@@ -477,6 +507,16 @@ void TMain::buildShortcuts() {
     Key_PopupMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ServerList->addAction(Key_PopupMenu);
     connect(Key_PopupMenu, &QAction::triggered, this, &TMain::popupMenuAtSelection);
+
+    // Esc on the list gives up a running refresh-all; otherwise the key is the
+    // list's as before (the action is disabled, so the key passes through).
+    Act_CancelRefreshAll = Named(new QAction(this), "Act_CancelRefreshAll");
+    Act_CancelRefreshAll->setShortcut(QKeySequence(Qt::Key_Escape));
+    Act_CancelRefreshAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Act_CancelRefreshAll->setEnabled(Work().refreshingAll());
+    ServerList->addAction(Act_CancelRefreshAll);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, Act_CancelRefreshAll, &QAction::setEnabled);
+    connect(Act_CancelRefreshAll, &QAction::triggered, this, [] { Work().cancelRefreshAll(); });
 }
 
 void TMain::sortByHeader(int column) {
@@ -586,6 +626,8 @@ void TMain::FormCreate() {
     ApiPassword.set(account.password);
     Edt_Usr->setText(account.user);
     Edt_Pwd->setText(account.password);
+    ApiProxy.set(account.proxy);
+    Edt_Proxy->setText(account.proxy);
     updateServerCount();
     updateEmptyText();
     offerKeyring(account.passwordInKeyring);
@@ -599,10 +641,11 @@ void TMain::FormCreate() {
 void TMain::sButton2Click() {
     ApiUser.set(Edt_Usr->text());
     ApiPassword.set(Edt_Pwd->text());
+    ApiProxy.set(Edt_Proxy->text().trimmed());
     updateEmptyText();
     const QString path = SettingsPath();
-    const SaveResult result =
-        SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(), Chk_PwdKeyring->isChecked());
+    const SaveResult result = SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(),
+                                                  Chk_PwdKeyring->isChecked(), Edt_Proxy->text());
     offerKeyring(result.passwordInKeyring);
     showSettingsPlace(path);
     if (!result.saved) return;

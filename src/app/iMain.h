@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QToolButton;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -58,6 +59,13 @@ public:
     QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
     QLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     QGroupBox* sGroupBox1 = nullptr;
+    // The network: a proxy for this account, saved with it (empty: the environment's).
+    QGroupBox* Grp_Network = nullptr;
+    QLabel* Lbl_Proxy = nullptr;
+    QLineEdit* Edt_Proxy = nullptr;
+    // Gives up a running refresh of the whole list (also Esc on the list).
+    QToolButton* CancelRefresh = nullptr;
+    QAction* Act_CancelRefreshAll = nullptr;
     QLabel* sLabel2 = nullptr;
     QSpinBox* sDecimalSpinEdit1 = nullptr;
     QStatusBar* sStatusBar1 = nullptr;

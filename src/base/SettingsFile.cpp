@@ -14,6 +14,7 @@ QString g_override;
 const QString kSection = QStringLiteral("config");
 const QString kFileName = QStringLiteral("config.ini");
 const QString kStoreKey = QStringLiteral("pwdstore");
+const QString kProxyKey = QStringLiteral("proxy");
 const QString kInKeyring = QStringLiteral("keyring");
 const QString kInFile = QStringLiteral("file");
 
@@ -87,16 +88,19 @@ StoredAccount LoadAccount(const QString& path) {
     account.password = DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("pwd")));
     account.passwordInKeyring =
         IniReadValue(path, kSection, kStoreKey).compare(kInKeyring, Qt::CaseInsensitive) == 0;
+    account.proxy = IniReadValue(path, kSection, kProxyKey).trimmed();
     return account;
 }
 
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
-                 bool passwordInKeyring) {
+                 bool passwordInKeyring, const std::optional<QString>& proxy) {
     if (Clean(QFileInfo(path).absolutePath()) == Clean(UserConfigDir())) EnsureUserConfigDir();
     QList<QPair<QString, QString>> values = {
         {QStringLiteral("usr"), EncodeBase64Text(user)},
         {QStringLiteral("pwd"), passwordInKeyring ? QString() : EncodeBase64Text(password)}};
     if (passwordInKeyring || !IniReadValue(path, kSection, kStoreKey).isEmpty())
         values.append({kStoreKey, passwordInKeyring ? kInKeyring : kInFile});
+    if (proxy && (!proxy->trimmed().isEmpty() || !IniReadValue(path, kSection, kProxyKey).isEmpty()))
+        values.append({kProxyKey, proxy->trimmed()});
     return IniWriteValues(path, kSection, values);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 // The account settings file: section "config", keys "usr" and "pwd", each the
-// Base64 of the credential's UTF-8 bytes, and "pwdstore" once the user has
-// chosen to keep the password in the system keyring.
+// Base64 of the credential's UTF-8 bytes, "pwdstore" once the user has chosen to
+// keep the password in the system keyring, and "proxy" (as typed) once the user
+// has named a proxy. Readers that know only "usr" and "pwd" ignore the others.
+
+#include <optional>
 
 #include <QString>
 
@@ -31,6 +34,7 @@ struct StoredAccount {
     QString user;
     QString password;                // what "pwd" holds; empty when it is in the keyring
     bool passwordInKeyring = false;  // "pwdstore=keyring"
+    QString proxy;                   // empty: the proxy the environment names, if any
 };
 
 StoredAccount LoadAccount(const QString& path);
@@ -39,5 +43,6 @@ StoredAccount LoadAccount(const QString& path);
 // the file already records one, so a file of an older version keeps its shape.
 // False when the file cannot be written; it then keeps what it held. A missing
 // per-user folder is created first.
+// The proxy is written when given and either not empty or already in the file.
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
-                 bool passwordInKeyring = false);
+                 bool passwordInKeyring = false, const std::optional<QString>& proxy = {});

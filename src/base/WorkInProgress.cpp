@@ -20,6 +20,12 @@ int WorkInProgress::beginServerWork(const QString& serverId, const QString& labe
     return token;
 }
 
+void WorkInProgress::cancelRefreshAll() {
+    if (!refreshingAll()) return;
+    m_cancelAll->store(true);
+    m_cancelAll = std::make_shared<std::atomic<bool>>(false);
+}
+
 void WorkInProgress::end(int token) {
     const auto it = m_entries.constFind(token);
     if (it == m_entries.constEnd()) return;

@@ -18,14 +18,31 @@ void ThreadGetAllServerInfo::run() {
         if (const InventoryUi* ui = CurrentInventoryUi()) ClearServerRows(ui->ServerList);
     });
 
-    // The answer is read here, off the user-interface thread, straight into rows.
+    // The answer is read here, off the user-interface thread, straight into rows
+    // while it arrives: the download and the reading overlap.
     ServerListAnswer answer;
     ReftimeClock clock;
     int records = 0;
-    CallApiReading(UrlGetAllServerInfo(), [&](const QByteArray& body) {
-        answer = ReadServerListAnswer(body, clock);
-        return answer.isObject;
-    });
+    {
+        ServerListReader reader(clock);
+        const ApiStream stream{
+            [&reader](const char* data, size_t size) { return reader.feed(data, size); },
+            [&] {
+                answer = reader.finish();
+                return reader.failure();
+            }};
+        const ApiOutcome outcome = CallApiStreaming(UrlGetAllServerInfo(), stream, cancel.get());
+        if (outcome == ApiOutcome::Cancelled) {
+            // Given up by the user: no box, and the list stays as the start of the
+            // refresh left it.
+            RunOnUiThread([this] {
+                RebuildServerList();
+                endTrackedWorkHere();
+            });
+            PostNotice(QStringLiteral("已取消刷新全部服务器信息"));
+            return;
+        }
+    }
     if (!answer.succeeded) {
         // The box keeps its text; why the request failed is behind its details.
         const QString details = RequestFailureDetails();
@@ -91,6 +108,7 @@ void StartRefreshAll(std::function<void()> onFinished) {
     if (onFinished)
         QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
                          std::move(onFinished), Qt::QueuedConnection);
+    worker->cancel = Work().refreshAllCancelFlag();
     worker->trackAs(Work().beginRefreshAll());
     worker->start();
 }

@@ -3,7 +3,9 @@
 // The two commands that fill the cache from the provider, each in a worker of
 // its own: refresh-all replaces the whole cache, refresh-one one record.
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <QString>
 
@@ -12,6 +14,10 @@
 
 class ThreadGetAllServerInfo : public ApiWorker {
     Q_OBJECT
+public:
+    // Set (from the user-interface thread) to give the refresh up.
+    std::shared_ptr<const std::atomic<bool>> cancel;
+
 protected:
     void run() override;
 };

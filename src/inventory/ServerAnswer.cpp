@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/Envelope.h"
+#include "api/JsonScanner.h"
 
 QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
@@ -28,10 +29,6 @@ const std::string& ReftimeClock::now() {
 }
 
 namespace {
-
-// As deep as answers may nest before they count as hostile (real ones nest a
-// handful of levels); the same bound as for every other answer.
-constexpr int kMaxDepth = 200;
 
 // JSON string escaping as the program's JSON writer does it: quotes, backslashes
 // and control characters; everything else, UTF-8 included, as it is.
@@ -77,294 +74,28 @@ void AppendQuoted(std::string& out, std::string_view s) {
     out += '"';
 }
 
-// A strict JSON reader over a UTF-8 buffer that reports what it reads to a
-// handler, in order: strings as found (decoded only when they hold escapes),
-// numbers as their literal text. It accepts exactly the texts the program's JSON
-// parser accepts, and is several times faster, which matters at 100,000 records.
-class JsonScanner {
-public:
-    JsonScanner(const char* begin, const char* end) : m_p(begin), m_end(end) {}
-
-    template <class Handler>
-    bool run(Handler& h);
-
-private:
-    void skipBlanks() {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+// Whether a valid JSON number literal is smaller than 1 in magnitude, from its
+// digits and exponent alone (for literals too far out for a double).
+bool BelowOne(std::string_view literal) {
+    const size_t start = literal[0] == '-' ? 1 : 0;
+    const size_t mantissaEnd = std::min(literal.find_first_of("eE"), literal.size());
+    const size_t point = std::min(literal.find('.'), mantissaEnd);
+    // The power of ten of each digit, from the first one on.
+    long long power = static_cast<long long>(point - start) - 1;
+    for (size_t i = start; i < mantissaEnd; ++i) {
+        if (literal[i] == '.') continue;
+        if (literal[i] != '0') break;
+        --power;
+        if (i + 1 == mantissaEnd) return true;  // zero
     }
-    bool eat(char c) {
-        if (m_p < m_end && *m_p == c) {
-            ++m_p;
-            return true;
-        }
-        return false;
-    }
-    bool literal(const char* word, size_t n) {
-        if (size_t(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0) return false;
-        m_p += n;
-        return true;
-    }
-    // After the opening quote. `clean`: the text needs no escaping to be written.
-    bool string(std::string_view& out, bool& clean);
-    bool utf8Sequence(const char*& p) const;
-    bool hex4(const char*& p, unsigned& out) const;
-    bool number(std::string_view& literal, bool& integer);
-
-    const char* m_p;
-    const char* m_end;
-    std::string m_scratch;
-};
-
-bool JsonScanner::utf8Sequence(const char*& p) const {
-    // The well-formed sequences of RFC 3629: no overlong forms, no surrogates,
-    // nothing beyond U+10FFFF.
-    const auto b = [&](int i) { return static_cast<unsigned char>(p[i]); };
-    const auto in = [&](int i, unsigned lo, unsigned hi) {
-        return p + i < m_end && b(i) >= lo && b(i) <= hi;
-    };
-    const unsigned c = b(0);
-    int n = 0;
-    if (c >= 0xC2 && c <= 0xDF)
-        n = in(1, 0x80, 0xBF) ? 2 : 0;
-    else if (c == 0xE0)
-        n = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-    else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
-    else if (c == 0xED)
-        n = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
-    else if (c == 0xF0)
-        n = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    else if (c >= 0xF1 && c <= 0xF3)
-        n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    else if (c == 0xF4)
-        n = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-    if (n == 0) return false;
-    p += n;
-    return true;
-}
-
-bool JsonScanner::hex4(const char*& p, unsigned& out) const {
-    if (m_end - p < 4) return false;
-    out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = *p++;
-        unsigned d;
-        if (c >= '0' && c <= '9')
-            d = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            d = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            d = unsigned(c - 'A' + 10);
-        else
-            return false;
-        out = out * 16 + d;
-    }
-    return true;
-}
-
-bool JsonScanner::string(std::string_view& out, bool& clean) {
-    const char* p = m_p;
-    const char* start = p;
-    // Fast path: no escapes, so the text is its own decoded form.
-    while (p < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"') {
-            out = std::string_view(start, size_t(p - start));
-            clean = true;
-            m_p = p + 1;
-            return true;
-        }
-        if (c == '\\') break;
-        if (c < 0x20) return false;
-        if (c < 0x80)
-            ++p;
-        else if (!utf8Sequence(p))
-            return false;
-    }
-    if (p >= m_end) return false;
-    m_scratch.assign(start, size_t(p - start));
-    while (p < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"') {
-            out = m_scratch;
-            clean = false;
-            m_p = p + 1;
-            return true;
-        }
-        if (c < 0x20) return false;
-        if (c >= 0x80) {
-            const char* from = p;
-            if (!utf8Sequence(p)) return false;
-            m_scratch.append(from, size_t(p - from));
-            continue;
-        }
-        ++p;
-        if (c != '\\') {
-            m_scratch += char(c);
-            continue;
-        }
-        if (p >= m_end) return false;
-        const char e = *p++;
-        switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                m_scratch += e;
-                break;
-            case 'b':
-                m_scratch += '\b';
-                break;
-            case 'f':
-                m_scratch += '\f';
-                break;
-            case 'n':
-                m_scratch += '\n';
-                break;
-            case 'r':
-                m_scratch += '\r';
-                break;
-            case 't':
-                m_scratch += '\t';
-                break;
-            case 'u': {
-                unsigned cp = 0;
-                if (!hex4(p, cp)) return false;
-                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    unsigned low = 0;
-                    if (m_end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
-                    p += 2;
-                    if (!hex4(p, low) || low < 0xDC00 || low > 0xDFFF) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                }
-                if (cp < 0x80) {
-                    m_scratch += char(cp);
-                } else if (cp < 0x800) {
-                    m_scratch += char(0xC0 | (cp >> 6));
-                    m_scratch += char(0x80 | (cp & 0x3F));
-                } else if (cp < 0x10000) {
-                    m_scratch += char(0xE0 | (cp >> 12));
-                    m_scratch += char(0x80 | ((cp >> 6) & 0x3F));
-                    m_scratch += char(0x80 | (cp & 0x3F));
-                } else {
-                    m_scratch += char(0xF0 | (cp >> 18));
-                    m_scratch += char(0x80 | ((cp >> 12) & 0x3F));
-                    m_scratch += char(0x80 | ((cp >> 6) & 0x3F));
-                    m_scratch += char(0x80 | (cp & 0x3F));
-                }
-                break;
-            }
-            default:
-                return false;
-        }
-    }
-    return false;
-}
-
-bool JsonScanner::number(std::string_view& literal, bool& integer) {
-    // -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
-    const char* p = m_p;
-    const auto digit = [&] { return p < m_end && *p >= '0' && *p <= '9'; };
-    if (p < m_end && *p == '-') ++p;
-    if (!digit()) return false;
-    if (*p == '0')
-        ++p;
-    else
-        while (digit()) ++p;
-    integer = true;
-    if (p < m_end && *p == '.') {
-        ++p;
-        if (!digit()) return false;
-        while (digit()) ++p;
-        integer = false;
-    }
-    if (p < m_end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < m_end && (*p == '+' || *p == '-')) ++p;
-        if (!digit()) return false;
-        while (digit()) ++p;
-        integer = false;
-    }
-    literal = std::string_view(m_p, size_t(p - m_p));
-    m_p = p;
-    return true;
-}
-
-template <class Handler>
-bool JsonScanner::run(Handler& h) {
-    // A byte order mark may lead the text.
-    if (m_p < m_end && static_cast<unsigned char>(*m_p) == 0xEF && !literal("\xEF\xBB\xBF", 3))
-        return false;
-    std::vector<char> open;  // '{' or '[' for each container we are in
-    std::string_view text;
-    bool clean = false;
-    const auto readKey = [&] {
-        skipBlanks();
-        if (!eat('"') || !string(text, clean) || !h.key(text, clean)) return false;
-        skipBlanks();
-        return eat(':');
-    };
-    bool wantValue = true;
-    for (;;) {
-        skipBlanks();
-        if (wantValue) {
-            if (m_p >= m_end) return false;
-            const char c = *m_p;
-            wantValue = false;
-            if (c == '{') {
-                ++m_p;
-                if (!h.start_object()) return false;
-                skipBlanks();
-                if (eat('}')) {
-                    if (!h.end_object()) return false;
-                    continue;
-                }
-                open.push_back('{');
-                if (!readKey()) return false;
-                wantValue = true;
-            } else if (c == '[') {
-                ++m_p;
-                if (!h.start_array()) return false;
-                skipBlanks();
-                if (eat(']')) {
-                    if (!h.end_array()) return false;
-                    continue;
-                }
-                open.push_back('[');
-                wantValue = true;
-            } else if (c == '"') {
-                ++m_p;
-                if (!string(text, clean) || !h.string(text, clean)) return false;
-            } else if (c == '-' || (c >= '0' && c <= '9')) {
-                bool integer = false;
-                if (!number(text, integer) || !h.number(text, integer)) return false;
-            } else if (c == 't') {
-                if (!literal("true", 4) || !h.boolean(true)) return false;
-            } else if (c == 'f') {
-                if (!literal("false", 5) || !h.boolean(false)) return false;
-            } else if (c == 'n') {
-                if (!literal("null", 4) || !h.null()) return false;
-            } else {
-                return false;
-            }
-            continue;
-        }
-        if (open.empty()) return m_p == m_end;  // nothing may follow the value
-        if (m_p >= m_end) return false;
-        const char c = *m_p++;
-        if (c == ',') {
-            if (open.back() == '{' && !readKey()) return false;
-            wantValue = true;
-        } else if (c == '}' && open.back() == '{') {
-            open.pop_back();
-            if (!h.end_object()) return false;
-        } else if (c == ']' && open.back() == '[') {
-            open.pop_back();
-            if (!h.end_array()) return false;
-        } else {
-            return false;
-        }
-    }
+    if (mantissaEnd == literal.size()) return power < 0;
+    const char* e = literal.data() + mantissaEnd + 1;
+    const char* end = literal.data() + literal.size();
+    const bool negative = *e == '-';
+    if (*e == '+' || *e == '-') ++e;
+    long long exponent = 0;
+    if (std::from_chars(e, end, exponent).ec != std::errc()) return negative;  // runaway exponent
+    return (negative ? power - exponent : power + exponent) < 0;
 }
 
 template <typename Int>
@@ -397,7 +128,7 @@ public:
     bool end_array() { return close(false); }
     bool key(std::string_view k, bool clean);
 
-    bool isObject() const { return m_isObject; }
+    bool isObject() const { return m_isObject && !m_notObject; }
     bool msgOk() const { return m_msgOk; }
     Json envelope() const {
         Json e = Json::object();
@@ -436,6 +167,7 @@ private:
     int m_skipBelow = -1;  // >= 0: inside a value being skipped, until depth is back here
     bool m_skipNext = false;
     bool m_isObject = false;
+    bool m_notObject = false;
     Member m_member = Member::Other;
     bool m_hasSuccess = false;
     Json m_success;
@@ -525,9 +257,14 @@ bool AnswerReader::number(std::string_view literal, bool integer) {
     }
     double v = 0;
     const auto r = std::from_chars(begin, end, v);
-    if (r.ec != std::errc())
-        v = std::strtod(std::string(literal).c_str(), nullptr);  // beyond range
-    if (!std::isfinite(v)) return false;  // beyond every double: no number, as the parser says
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond every double: no number, as the parser says. Below the smallest
+        // one: zero. Never through strtod, which reads the user's decimal point.
+        if (!BelowOne(literal)) return false;
+        v = literal[0] == '-' ? -0.0 : 0.0;
+    } else if (r.ec != std::errc() || !std::isfinite(v)) {
+        return false;
+    }
     m_float = v;
     return scalar(ScalarValue::Kind::Float, literal, {}, Json(v));
 }
@@ -539,7 +276,10 @@ bool AnswerReader::scalar(ScalarValue::Kind kind, std::string_view written, std:
         m_skipNext = false;
         return true;
     }
-    if (m_depth == 0) return false;  // the answer is not an object
+    if (m_depth == 0) {
+        m_notObject = true;  // the answer is not an object; read on only to tell if it is JSON
+        return true;
+    }
     if (inRecord()) {
         comma();
         if (form == Form::Literal) {
@@ -607,7 +347,6 @@ void AnswerReader::endRecord() {
 }
 
 bool AnswerReader::open(bool object) {
-    if (m_depth >= kMaxDepth) return false;
     if (m_skipBelow >= 0) {
         ++m_depth;
         return true;
@@ -619,7 +358,12 @@ bool AnswerReader::open(bool object) {
         return true;
     }
     if (m_depth == 0) {
-        if (!object) return false;  // the answer is not an object
+        if (!object) {
+            m_notObject = true;  // the answer is not an object; read on only to tell if it is JSON
+            skipContainer();
+            ++m_depth;
+            return true;
+        }
         m_isObject = true;
         ++m_depth;
         return true;
@@ -698,22 +442,43 @@ bool AnswerReader::close(bool object) {
     return true;
 }
 
-bool Parse(QByteArrayView body, AnswerReader& reader) {
-    JsonScanner scanner(body.data(), body.data() + body.size());
-    return scanner.run(reader) && reader.isObject();
+// Why an answer that ended (or stopped) was no use, in the words of the failure box.
+QString FailureOf(JsonScanner::Status status, const JsonScanner& scanner, const AnswerReader& reader) {
+    if (status == JsonScanner::Status::TooDeep) return QStringLiteral("服务商的应答嵌套过深，无法读取");
+    if (!scanner.sawText()) return QStringLiteral("服务商的应答是空的");
+    if (status != JsonScanner::Status::Done) return QStringLiteral("服务商的应答不是 JSON");
+    if (!reader.isObject()) return QStringLiteral("服务商的应答不是 JSON 对象");
+    return {};
 }
 
 }  // namespace
 
-ServerListAnswer ReadServerListAnswer(QByteArrayView body, ReftimeClock& clock) {
+struct ServerListReader::Impl {
+    Impl(ReftimeClock& clock) : reader(AnswerReader::Want::RecordList, clock, &answer.table) {}
     ServerListAnswer answer;
-    AnswerReader reader(AnswerReader::Want::RecordList, clock, &answer.table);
-    answer.isObject = Parse(body, reader);
+    AnswerReader reader;
+    JsonScanner scanner;
+    JsonScanner::Status status = JsonScanner::Status::Reading;
+};
+
+ServerListReader::ServerListReader(ReftimeClock& clock) : d(std::make_unique<Impl>(clock)) {}
+ServerListReader::~ServerListReader() = default;
+
+bool ServerListReader::feed(const char* data, size_t size) {
+    d->status = d->scanner.feed(data, size, d->reader);
+    return d->status == JsonScanner::Status::Reading;
+}
+
+ServerListAnswer ServerListReader::finish() {
+    d->status = d->scanner.finish(d->reader);
+    m_failure = FailureOf(d->status, d->scanner, d->reader);
+    ServerListAnswer answer = std::move(d->answer);
+    answer.isObject = m_failure.isEmpty();
     if (!answer.isObject) {
         answer.table = ServerTable();
         return answer;
     }
-    answer.succeeded = SucceededByJsonText(reader.envelope()) && reader.msgOk();
+    answer.succeeded = SucceededByJsonText(d->reader.envelope()) && d->reader.msgOk();
     if (!answer.succeeded)
         answer.table = ServerTable();
     else
@@ -721,10 +486,18 @@ ServerListAnswer ReadServerListAnswer(QByteArrayView body, ReftimeClock& clock) 
     return answer;
 }
 
+ServerListAnswer ReadServerListAnswer(QByteArrayView body, ReftimeClock& clock) {
+    ServerListReader reader(clock);
+    reader.feed(body.data(), size_t(body.size()));
+    return reader.finish();
+}
+
 ServerRecordAnswer ReadServerRecordAnswer(QByteArrayView body, ReftimeClock& clock) {
     ServerRecordAnswer answer;
     AnswerReader reader(AnswerReader::Want::OneRecord, clock, nullptr);
-    answer.isObject = Parse(body, reader);
+    JsonScanner scanner;
+    scanner.feed(body.data(), size_t(body.size()), reader);
+    answer.isObject = FailureOf(scanner.finish(reader), scanner, reader).isEmpty();
     if (!answer.isObject) return answer;
     answer.succeeded = SucceededByPlainValue(reader.envelope()) && reader.msgOk();
     if (answer.succeeded) {

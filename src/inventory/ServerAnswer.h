@@ -5,6 +5,7 @@
 // order, number literals as the provider wrote them, "reftime" added last),
 // without building a document of the whole answer.
 
+#include <memory>
 #include <string>
 
 #include <QByteArray>
@@ -39,6 +40,29 @@ struct ServerListAnswer {
     ServerTable table;
 };
 ServerListAnswer ReadServerListAnswer(QByteArrayView body, ReftimeClock& clock);
+
+// The same answer read piece by piece as it arrives, so that the rows are built
+// while the download goes on and the whole text is never held.
+class ServerListReader {
+public:
+    explicit ServerListReader(ReftimeClock& clock);
+    ~ServerListReader();
+    ServerListReader(const ServerListReader&) = delete;
+    ServerListReader& operator=(const ServerListReader&) = delete;
+
+    // The next piece of UTF-8 text; false once the text can no longer be a JSON
+    // object (reading on would be of no use).
+    bool feed(const char* data, size_t size);
+    // The text has ended. A result that is not an object says why in failure().
+    ServerListAnswer finish();
+    // Why the answer could not be read, in plain Chinese; empty when it could.
+    const QString& failure() const { return m_failure; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_failure;
+};
 
 // A "status" answer: one record.
 struct ServerRecordAnswer {
