@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-          nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev
+          nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev libcurl4-openssl-dev
+          # the fake provider compresses its answers; the benchmark's floor parses with simdjson
+          zlib1g-dev libzstd-dev libbrotli-dev libsimdjson-dev
           xvfb xauth fonts-noto-cjk
           # the keyring tests run a private Secret Service
           dbus-daemon dbus-bin gnome-keyring libsecret-tools)

@@ -119,6 +119,17 @@ void FakeProvider::setStreamedBodyFor(const QString& act, const QByteArray& pref
 
 void FakeProvider::setTrickleMs(int ms) { d->m_state.setTrickleMs(ms); }
 
+void FakeProvider::setContentEncoding(const QByteArray& mode) {
+    d->m_state.setContentEncoding(mode);
+}
+
+QByteArray FakeProvider::lastContentEncoding() const { return d->m_state.lastContentEncoding(); }
+
+void FakeProvider::setEncodedBodyFor(const QString& act, const QByteArray& encoding,
+                                     const QByteArray& bytes) {
+    d->m_state.setEncodedBodyFor(act, encoding, bytes);
+}
+
 void FakeProvider::clearScripts() { d->m_state.clearScripts(); }
 
 void FakeProvider::setDelayMs(int ms) { d->m_state.setDelayMs(ms); }

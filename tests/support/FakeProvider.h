@@ -38,6 +38,7 @@ struct Request {
     QByteArray userAgent;  // the User-Agent header
     QByteArray method;     // "GET", ...
     QByteArray path;       // "/api_v2.php"
+    QByteArray acceptEncoding;  // the Accept-Encoding header, as sent
 };
 
 class FakeProvider {
@@ -87,6 +88,16 @@ public:
                             bool announceLength = true);
     // With Fault::Trickle: one byte of the answer every ms milliseconds (default 20).
     void setTrickleMs(int ms);
+    // Content coding of the answers (not of streamed ones): "" none (the
+    // default), "auto" the first of zstd, br, gzip, deflate that the client
+    // offers, or one of those, used when the client offers it. clearScripts()
+    // goes back to none.
+    void setContentEncoding(const QByteArray& mode);
+    // The coding of the last answer sent ("" for none).
+    QByteArray lastContentEncoding() const;
+    // Answer these bytes as they are, labelled with this Content-Encoding
+    // (whether or not the client offered it): a crafted compressed answer.
+    void setEncodedBodyFor(const QString& act, const QByteArray& encoding, const QByteArray& bytes);
     void clearScripts();
     // Wait this long before answering each request (0 = at once).
     void setDelayMs(int ms);

@@ -97,8 +97,12 @@ Request parseRequestHead(const QByteArray& head) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("user-agent", Qt::CaseInsensitive) == 0)
+        if (colon <= 0) continue;
+        const QByteArray name = line.left(colon).trimmed();
+        if (name.compare("user-agent", Qt::CaseInsensitive) == 0)
             request.userAgent = line.mid(colon + 1).trimmed();
+        else if (name.compare("accept-encoding", Qt::CaseInsensitive) == 0)
+            request.acceptEncoding = line.mid(colon + 1).trimmed();
     }
     return request;
 }

@@ -1,5 +1,7 @@
 #include "ProviderState.h"
 
+#include "Compression.h"
+
 #include <QMutexLocker>
 #include <QRandomGenerator>
 
@@ -105,6 +107,11 @@ Reply ProviderState::handle(const Request& request) {
         reply.streamChunk = script->streamChunk;
         reply.streamSuffix = script->streamSuffix;
         reply.announceLength = script->announceLength;
+    } else if (script != m_scripts.cend() && script->hasBody && !script->encoding.isEmpty()) {
+        reply.body = script->body;
+        reply.extraHeaders += "Content-Encoding: " + script->encoding + "\r\n";
+        m_lastEncoding = script->encoding;
+        return reply;
     } else if (script != m_scripts.cend() && script->hasBody) {
         reply.body = script->body;
     } else if (request.path != kApiPath) {
@@ -117,7 +124,58 @@ Reply ProviderState::handle(const Request& request) {
         lock.unlock();
         reply.body = dump(envelope);
     }
+    if (lock.isLocked()) lock.unlock();
+    applyEncoding(request, reply);
     return reply;
+}
+
+void ProviderState::applyEncoding(const Request& request, Reply& reply) {
+    QMutexLocker lock(&m_mutex);
+    const QByteArray mode = m_encodingMode;
+    m_lastEncoding.clear();
+    lock.unlock();
+    if (mode.isEmpty() || reply.body.isEmpty() || reply.streamTotal > 0) return;
+    const QByteArray encoding = chooseEncoding(
+        request.acceptEncoding, mode == "auto" ? supportedEncodings() : QByteArrayList{mode});
+    if (encoding.isEmpty()) return;
+    QByteArray encoded;
+    {
+        QMutexLocker cache(&m_cacheMutex);
+        if (encoding == m_cachedEncoding && reply.body == m_cachedPlain) encoded = m_cachedEncoded;
+    }
+    if (encoded.isEmpty()) {
+        encoded = encode(reply.body, encoding);
+        if (reply.body.size() > 1024 * 1024) {
+            QMutexLocker cache(&m_cacheMutex);
+            m_cachedPlain = reply.body;
+            m_cachedEncoding = encoding;
+            m_cachedEncoded = encoded;
+        }
+    }
+    reply.body = encoded;
+    reply.extraHeaders += "Content-Encoding: " + encoding + "\r\nVary: Accept-Encoding\r\n";
+    lock.relock();
+    m_lastEncoding = encoding;
+}
+
+void ProviderState::setContentEncoding(const QByteArray& mode) {
+    QMutexLocker lock(&m_mutex);
+    m_encodingMode = mode;
+}
+
+QByteArray ProviderState::lastContentEncoding() const {
+    QMutexLocker lock(&m_mutex);
+    return m_lastEncoding;
+}
+
+void ProviderState::setEncodedBodyFor(const QString& act, const QByteArray& encoding,
+                                      const QByteArray& bytes) {
+    QMutexLocker lock(&m_mutex);
+    Script script;
+    script.hasBody = true;
+    script.body = bytes;
+    script.encoding = encoding;
+    m_scripts.insert(act, script);
 }
 
 Json ProviderState::answer(const Request& request) {
@@ -248,6 +306,7 @@ void ProviderState::clearScripts() {
     m_scripts.clear();
     m_delayMs = 0;
     m_trickleMs = 20;
+    m_encodingMode.clear();
 }
 
 void ProviderState::setDelayMs(int ms) {

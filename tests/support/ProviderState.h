@@ -52,6 +52,9 @@ public:
                             qint64 totalBytes, const QByteArray& suffix, bool announceLength);
     void setTrickleMs(int ms);
     // Back to answering from state at once: also drops the delay.
+    void setContentEncoding(const QByteArray& mode);
+    QByteArray lastContentEncoding() const;
+    void setEncodedBodyFor(const QString& act, const QByteArray& encoding, const QByteArray& bytes);
     void clearScripts();
     void setDelayMs(int ms);
 
@@ -69,7 +72,12 @@ private:
         QByteArray streamChunk;
         QByteArray streamSuffix;
         bool announceLength = true;
+        QByteArray encoding;  // the body is already in this coding
     };
+
+    // The body in the coding the mode and the client agree on; the last large
+    // one is kept, so a benchmark's repeated refreshes compress once.
+    void applyEncoding(const Request& request, Reply& reply);
 
     Json answer(const Request& request);
     Json* findServer(const QString& id);
@@ -87,6 +95,10 @@ private:
     QHash<QString, Script> m_scripts;
     int m_delayMs = 0;
     int m_trickleMs = 20;
+    QByteArray m_encodingMode;
+    QByteArray m_lastEncoding;
+    QMutex m_cacheMutex;
+    QByteArray m_cachedPlain, m_cachedEncoding, m_cachedEncoded;
     QList<Request> m_requests;
 };
 
