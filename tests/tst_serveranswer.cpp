@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "DemoServers.h"
+#include "api/AnswerCharset.h"
 #include "api/JsonParse.h"
 #include "inventory/ServerAnswer.h"
 
@@ -48,6 +49,11 @@ private Q_SLOTS:
     void demoAccountReadsAsADocumentWould();
     void envelopes_data();
     void envelopes();
+    void failureReasons_data();
+    void failureReasons();
+    void longTokenInSmallPieces();
+    void charsetInPieces_data();
+    void charsetInPieces();
     void recordAnswers_data();
     void recordAnswers();
     void mutatedAnswersJudgedAsTheParserJudgesThem();
@@ -177,6 +183,94 @@ void TestServerAnswer::envelopes() {
     QStringList got;
     for (int i = 0; i < answer.table.count(); ++i) got << Text(answer.table.row(i).key());
     QCOMPARE(got, keys);
+
+    // As a download delivers it: in pieces that cut tokens, escapes and UTF-8
+    // sequences anywhere, the answer reads the same, and so does its failure.
+    ReftimeClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    ServerListReader whole(clock);
+    whole.feed(body.constData(), size_t(body.size()));
+    const ServerListAnswer expected = whole.finish();
+    for (const qsizetype piece : {1, 2, 3, 7, 64}) {
+        ServerListReader reader(clock);
+        for (qsizetype at = 0; at < body.size(); at += piece)
+            if (!reader.feed(body.constData() + at, size_t(qMin(piece, body.size() - at)))) break;
+        const ServerListAnswer pieces = reader.finish();
+        QCOMPARE(pieces.isObject, isObject);
+        QCOMPARE(pieces.succeeded, succeeded);
+        QCOMPARE(reader.failure(), whole.failure());
+        QCOMPARE(pieces.table.count(), expected.table.count());
+        for (int i = 0; i < pieces.table.count(); ++i)
+            QCOMPARE(pieces.table.row(i).record(), expected.table.row(i).record());
+    }
+}
+
+void TestServerAnswer::failureReasons_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read") << QByteArray(R"({"success":0})") << QString();
+    QTest::newRow("empty") << QByteArray(" \r\n ") << "服务商的应答是空的";
+    QTest::newRow("not JSON") << QByteArray("<html>") << "服务商的应答不是 JSON";
+    QTest::newRow("cut off") << QByteArray(R"({"success":1,"msg":[{"id")") << "服务商的应答不是 JSON";
+    QTest::newRow("ends in a NUL byte") << QByteArray("{}\0", 3) << "服务商的应答不是 JSON";
+    QTest::newRow("not an object") << QByteArray(R"([{"success":1}])") << "服务商的应答不是 JSON 对象";
+    QTest::newRow("a text") << QByteArray(R"("success")") << "服务商的应答不是 JSON 对象";
+    QTest::newRow("too deep") << R"({"msg":)" + QByteArray(100000, '[') << "服务商的应答嵌套过深，无法读取";
+}
+
+void TestServerAnswer::failureReasons() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    ReftimeClock clock;
+    ServerListReader reader(clock);
+    reader.feed(body.constData(), size_t(body.size()));
+    reader.finish();
+    QCOMPARE(reader.failure(), reason);
+}
+
+void TestServerAnswer::longTokenInSmallPieces() {
+    // A token cut again and again is not read again from its start each time:
+    // a 4 MB name in 100-byte pieces would otherwise take minutes.
+    const QByteArray body = R"({"success":1,"msg":[{"servertype":"ds1","id":"1","name":")" +
+                            QByteArray(4 << 20, 'n') + R"("}]})";
+    ReftimeClock clock;
+    ServerListReader reader(clock);
+    QElapsedTimer time;
+    time.start();
+    for (qsizetype at = 0; at < body.size(); at += 100)
+        QVERIFY(reader.feed(body.constData() + at, size_t(qMin<qsizetype>(100, body.size() - at))));
+    const ServerListAnswer answer = reader.finish();
+    QVERIFY(answer.succeeded);
+    QCOMPARE(answer.table.count(), 1);
+    QVERIFY2(time.elapsed() < 5000, qPrintable(QString::number(time.elapsed())));
+}
+
+void TestServerAnswer::charsetInPieces_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none: UTF-8") << QByteArray("application/json") << QByteArray("\xe4\xb8\xad")
+                                 << "中";
+    QTest::newRow("utf-8") << QByteArray("application/json; charset=UTF-8")
+                           << QByteArray("\xe4\xb8\xad") << "中";
+    QTest::newRow("GBK, quoted") << QByteArray("text/plain; charset=\"gbk\"")
+                                 << QByteArray("\"\xd6\xd0\xce\xc4\"") << "\"中文\"";
+    QTest::newRow("Latin-1") << QByteArray("text/plain;charset=iso-8859-1") << QByteArray("\xe9t\xe9")
+                             << "été";
+    QTest::newRow("unknown: as it is")
+        << QByteArray("text/plain; charset=x-none") << QByteArray("abc") << "abc";
+}
+
+void TestServerAnswer::charsetInPieces() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromUtf8(BodyAsUtf8(bytes, contentType)), text);
+    // One byte at a time: a character cut in two still comes out whole.
+    AnswerCharset charset(contentType);
+    QByteArray utf8;
+    for (const char byte : bytes)
+        utf8 += charset.passesThrough() ? QByteArray(1, byte) : charset.convert(&byte, 1);
+    QCOMPARE(QString::fromUtf8(utf8), text);
 }
 
 void TestServerAnswer::recordAnswers_data() {
