@@ -1,6 +1,7 @@
 // The inventory at scale, against the demo provider in a process of its own:
-//  - refresh-all until the list is built and painted, beside the bare floor of the
-//    same answer (the same download path plus nlohmann::json::parse of the body);
+//  - refresh-all until the list is built and painted, beside the fast floor of the
+//    same answer: a plain libcurl download (compressed when the provider is) plus
+//    a simdjson DOM parse of the body;
 //  - the longest gap of a 1 ms heartbeat on the user-interface thread during
 //    refresh-all, refresh-one, selecting a row, scrolling to the end, a keystroke
 //    in the filter, clearing it, sorting by a column header, and refreshing a
@@ -9,14 +10,20 @@
 //  - resident memory (VmRSS, VmHWM) idle and after each refresh-all.
 // Every figure of a round is measured side by side with its floor in the same run.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_serverlist [--rounds 5] [N ...]
-// (default: 10000 and 100000 servers, 5 rounds each).
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_serverlist [--rounds 5]
+//        [--compress auto|none] [--rate KBPS] [N ...]
+// (default: 10000 and 100000 servers, 5 rounds each, answers compressed when
+// asked, loopback at full speed; --rate puts a line of that many kilobytes a
+// second between the provider and both the program and the floor).
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <curl/curl.h>
+#include <simdjson.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -118,20 +125,36 @@ void Idle(int ms) {
     while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The floor: the same download path as the program's, on a thread of its own as
-// the program's is, plus a document of the body. Its document is freed after the
-// clock stops, on that thread, so its garbage stays out of the user-interface
-// thread's way.
+QByteArray g_caFile;
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// The fast floor: a plain libcurl download of the same answer (offering every
+// coding, as the program does) and a simdjson DOM of the body, on a thread of
+// its own as the program's download is. Nothing else: no rows, no list.
 double FloorMs(const QString& url) {
     double ms = -1;
     std::unique_ptr<QThread> thread(QThread::create([&] {
-        Json parsed;
+        const QByteArray wire = (url + QStringLiteral("&seccode=floor0001")).toUtf8();
         QElapsedTimer clock;
         clock.start();
-        CallApiReading(url, [&](const QByteArray& body) {
-            parsed = Json::parse(body.constBegin(), body.constEnd());
-            return parsed.is_object();
-        });
+        std::string body;
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, wire.constData());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, g_caFile.constData());
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        const CURLcode code = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK) return;
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(body);
+        simdjson::dom::element document;
+        if (parser.parse(padded).get(document) != simdjson::SUCCESS || !document.is_object()) return;
         ms = clock.nsecsElapsed() / 1e6;
     }));
     thread->start();
@@ -176,18 +199,20 @@ std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& cloc
     return run;
 }
 
-int RunSize(const QString& providerPath, int servers, int rounds) {
+int RunSize(const QString& providerPath, int servers, int rounds, const QStringList& line) {
     QTemporaryDir dir;
     const QString ready = dir.filePath(QStringLiteral("ready"));
     QProcess provider;
-    provider.start(providerPath, {QStringLiteral("--servers"), QString::number(servers),
-                                  QStringLiteral("--ready-file"), ready});
+    provider.start(providerPath, QStringList{QStringLiteral("--servers"), QString::number(servers),
+                                             QStringLiteral("--ready-file"), ready} +
+                                     line);
     if (!WaitFor([&] { return QFile::exists(ready); }, 60000)) return 2;
     QFile f(ready);
     f.open(QIODevice::ReadOnly);
     const QList<QByteArray> lines = f.readAll().split('\n');
     SetApiEndpoint(QString::fromUtf8(lines.value(0)));
     AddTrustedCaFile(QString::fromUtf8(lines.value(1)));
+    g_caFile = lines.value(1);
     ApplyTlsDefaults();
 
     testsupport::TempSettings settings(QStringLiteral("demo"), QStringLiteral("demo"));
@@ -206,7 +231,8 @@ int RunSize(const QString& providerPath, int servers, int rounds) {
 
     const qint64 idleRss = StatusKiB("VmRSS:");
     ResetPeak();
-    std::printf("\n== %d servers (idle: VmRSS %lld KiB)\n", servers, idleRss);
+    std::printf("\n== %d servers %s(idle: VmRSS %lld KiB)\n", servers,
+                qPrintable(line.join(u' ') + (line.isEmpty() ? "" : " ")), idleRss);
 
     // Memory first, before any floor has run in this process: idle, then after
     // each of three refresh-alls.
@@ -430,16 +456,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int rounds = 5;
     QList<int> sizes;
+    QStringList line;  // how the provider answers: its coding and its line's speed
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = std::max(3, args[++i].toInt());
+        else if ((args[i] == QLatin1String("--compress") || args[i] == QLatin1String("--rate")) &&
+                 i + 1 < args.size())
+            line << args[i] << args[++i];
         else
             sizes << args[i].toInt();
     }
     if (sizes.isEmpty()) sizes = {10000, 100000};
     for (int n : sizes)
-        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds)) {
+        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds, line)) {
             std::printf("failed at %d servers: %d\n", n, rc);
             return rc;
         }

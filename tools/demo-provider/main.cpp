@@ -10,7 +10,11 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <memory>
+
+#include "Compression.h"
 #include "FakeProvider.h"
+#include "TcpRelay.h"
 
 namespace {
 
@@ -53,7 +57,18 @@ int main(int argc, char* argv[]) {
         QStringLiteral("ready-file"),
         QStringLiteral("Once listening, write the base URL and the CA file path into FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({portOption, serversOption, userOption, passwordOption, readyOption});
+    const QCommandLineOption compressOption(
+        QStringLiteral("compress"),
+        QStringLiteral("Content coding of the answers: auto (the best the client offers: zstd, br, "
+                       "gzip, deflate), none, or one of those (default: auto)."),
+        QStringLiteral("MODE"), QStringLiteral("auto"));
+    const QCommandLineOption rateOption(
+        QStringLiteral("rate"),
+        QStringLiteral("Answer through a slow line of KBPS kilobytes a second (e.g. 375 for "
+                       "3 Mbit/s); the printed URL is the line's."),
+        QStringLiteral("KBPS"));
+    parser.addOptions({portOption, serversOption, userOption, passwordOption, readyOption,
+                       compressOption, rateOption});
     parser.process(app);
 
     // Leaving through app.exec() lets the provider's destructor remove its key and
@@ -77,20 +92,47 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    const QByteArray compress = parser.value(compressOption).toLatin1();
+    if (compress != "none" && compress != "auto" && !fake::supportedEncodings().contains(compress)) {
+        std::fprintf(stderr, "Invalid --compress: %s\n", compress.constData());
+        return 2;
+    }
+    qint64 rate = 0;
+    if (parser.isSet(rateOption)) {
+        rate = parser.value(rateOption).toLongLong(&ok);
+        if (!ok || rate <= 0) {
+            std::fprintf(stderr, "Invalid --rate: %s\n", qPrintable(parser.value(rateOption)));
+            return 2;
+        }
+    }
+
     fake::FakeProvider provider;
     provider.setAccount(parser.value(userOption), parser.value(passwordOption));
     if (serverCount >= 0) provider.generateServers(serverCount);
-    if (!provider.start(quint16(port))) {
+    provider.setContentEncoding(compress == "none" ? QByteArray() : compress);
+    // With a slow line the provider itself listens on any port, behind the line.
+    if (!provider.start(rate ? 0 : quint16(port))) {
         std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    std::unique_ptr<fake::TcpRelay> line;
+    QString url = provider.baseUrl();
+    if (rate) {
+        line = std::make_unique<fake::TcpRelay>(fake::TcpRelay::Mode::Forward, provider.port());
+        line->setRate(rate * 1000);
+        if (!line->start(quint16(port))) {
+            std::fprintf(stderr, "Cannot listen on 127.0.0.1:%u\n", port);
+            return 1;
+        }
+        url = QStringLiteral("https://127.0.0.1:%1/api_v2.php").arg(line->port());
+    }
 
     const QString readyFile = parser.value(readyOption);
-    if (!readyFile.isEmpty() && !writeReadyFile(readyFile, provider.baseUrl(), provider.caFile())) {
+    if (!readyFile.isEmpty() && !writeReadyFile(readyFile, url, provider.caFile())) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(readyFile));
         return 1;
     }
-    std::printf("URL: %s\nCA file: %s\n", qPrintable(provider.baseUrl()),
+    std::printf("URL: %s\nCA file: %s\n", qPrintable(url),
                 qPrintable(provider.caFile()));
     std::fflush(stdout);
 
