@@ -59,6 +59,7 @@ private Q_SLOTS:
     void locationRule();
     void perUserFolderAndFileAreOwnerOnly();
     void passwordPlaceIsRecordedOnlyWhenChosen();
+    void proxyIsSavedWithTheAccount();
 };
 
 void TestSettings::roundTrip_data() {
@@ -333,6 +334,37 @@ void TestSettings::passwordPlaceIsRecordedOnlyWhenChosen() {
     back = LoadAccount(path);
     QVERIFY(!back.passwordInKeyring);
     QCOMPARE(back.password, QString("b"));
+}
+
+void TestSettings::proxyIsSavedWithTheAccount() {
+    testsupport::TempSettings settings("a", "b");
+    const QByteArray before = ReadAll(settings.path());
+    {
+        TMain window;
+        testsupport::UiRecorder recorder(&window);
+        QCOMPARE(window.Edt_Proxy->text(), QString());
+        // No proxy named: the file keeps the shape older versions read.
+        window.sButton2->click();
+        QCOMPARE(ReadAll(settings.path()), before);
+        window.Edt_Proxy->setText(" http://127.0.0.1:3128 ");
+        window.sButton2->click();
+        QCOMPARE(recorder.log(), (QStringList{"notice:配置已经保存", "notice:配置已经保存"}));
+        QCOMPARE(ApiProxy.get(), QString("http://127.0.0.1:3128"));
+        QVERIFY(ReadAll(settings.path()).trimmed().endsWith("\npwd=Yg==\r\nproxy=http://127.0.0.1:3128"));
+    }
+    {
+        // The next start uses it, and clearing it is saved too.
+        ApiProxy.set({});
+        TMain window;
+        testsupport::UiRecorder recorder(&window);
+        QCOMPARE(window.Edt_Proxy->text(), QString("http://127.0.0.1:3128"));
+        QCOMPARE(ApiProxy.get(), QString("http://127.0.0.1:3128"));
+        window.Edt_Proxy->clear();
+        window.sButton2->click();
+        QCOMPARE(ApiProxy.get(), QString());
+        QCOMPARE(LoadAccount(settings.path()).proxy, QString());
+        QVERIFY(ReadAll(settings.path()).trimmed().endsWith("\r\nproxy="));
+    }
 }
 
 QTEST_MAIN(TestSettings)
