@@ -348,7 +348,9 @@ void TMain::buildSettingsPage() {
 
 void TMain::buildLookChoice() {
     Grp_Look = Named(new QGroupBox(tr("外观"), sTabSheet2), "Grp_Look");
-    Grp_Look->setGeometry(16, 384, 393, 80);
+    // Beside the account, not below the laid-out boxes: on a short screen (a
+    // laptop at scale 2) the page has no room under them.
+    Grp_Look->setGeometry(432, 24, 312, 80);
     Lbl_Look = Named(new QLabel(tr("颜色："), Grp_Look), "Lbl_Look");
     Lbl_Look->setGeometry(23, 35, 121, 23);
     Cmb_Look = Named(new QComboBox(Grp_Look), "Cmb_Look");
