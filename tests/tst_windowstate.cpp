@@ -276,12 +276,15 @@ void TestWindowState::columnsFitAtEveryPanelWidth() {
     auto window = newWindow();
     QVERIFY(window);
     QCOMPARE(window->size(), QSize(990, 638));
+    QTreeView* list = window->ServerList;
+    QHeaderView* header = list->header();
+    const int fullWidth = list->width();
     QVERIFY(ClickServer(*window, "101"));
     QTRY_VERIFY(window->SvrDetails->isVisible());
     window->SvrDetailsGrip->setPanelWidth(panel);
     QTRY_VERIFY(window->SvrDetails->width() >= qMin(panel, 600));
-    QTreeView* list = window->ServerList;
-    QHeaderView* header = list->header();
+    // The list has made room for the panel.
+    QTRY_COMPARE(list->width(), fullWidth - window->SvrDetails->width());
     // The status column lies whole inside the list, with nothing to scroll to.
     QTRY_VERIFY2(header->sectionViewportPosition(4) + header->sectionSize(4) <=
                      list->viewport()->width(),

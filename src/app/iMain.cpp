@@ -61,7 +61,7 @@ namespace {
 
 constexpr int kNameColumnMinimum = 80;
 constexpr int kAddressColumnMinimum = 90;
-constexpr int kLastColumnsMinimum = 40;  // when even the name and address are at their least
+constexpr int kLastColumnsMinimum = 34;  // when even the name and address are at their least
 constexpr int kPanelMinimum = 220;
 constexpr int kListKeeps = 260;  // what the list keeps when the panel is dragged wide
 
@@ -235,6 +235,9 @@ void TMain::buildBrowsePage() {
                                  {3, kLastColumnsMinimum},
                                  {0, kLastColumnsMinimum}},
                                 {2});
+    // Below the style's minimum, so that the narrowest list the grip allows
+    // still has room for every column.
+    header->setMinimumSectionSize(kLastColumnsMinimum - 4);
     connect(ServerList, &TServerListView::textsChanged, this, &TMain::updateNeededWidths);
     ServerList->setAccessibleName(tr("服务器列表"));
     ShowCutTextInTooltips(ServerList);
