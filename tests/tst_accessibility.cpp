@@ -91,8 +91,7 @@ double Luminance(const QColor& c) {
     auto channel = [](double v) {
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 double Contrast(const QColor& a, const QColor& b) {
@@ -110,8 +109,8 @@ struct TextOnGround {
 QList<TextOnGround> TextColours(QWidget* w) {
     QList<TextOnGround> out;
     const QPalette pal = w->palette();
-    const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className())
-                                                   : w->objectName();
+    const QString name =
+        w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
     auto add = [&](const char* what, QPalette::ColorGroup group, QPalette::ColorRole text,
                    QPalette::ColorRole ground) {
         out.append({name + ": " + what, pal.color(group, text), pal.color(group, ground)});
@@ -182,12 +181,15 @@ void TestAccessibility::tabChainStopsAreNamed_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("order");  // these stops, in this order
     QTest::newRow("browse page with the details open")
-        << "main" << "ServerList" << QStringList{"ServerList", "ListView1", "Edt_Filter"};
+        << "main"
+        << "ServerList" << QStringList{"ServerList", "ListView1", "Edt_Filter"};
     QTest::newRow("settings page")
-        << "settings" << "sDecimalSpinEdit1"
+        << "settings"
+        << "sDecimalSpinEdit1"
         << QStringList{"sDecimalSpinEdit1", "Edt_Usr", "Edt_Pwd", "sButton2", "Cmb_Look"};
     QTest::newRow("reinstall dialog")
-        << "reinstall" << "sComboBox1" << QStringList{"sComboBox1", "sButton1", "sCheckBox1"};
+        << "reinstall"
+        << "sComboBox1" << QStringList{"sComboBox1", "sButton1", "sCheckBox1"};
 }
 
 void TestAccessibility::tabChainStopsAreNamed() {
@@ -214,8 +216,10 @@ void TestAccessibility::tabChainStopsAreNamed() {
     QStringList names;
     for (QWidget* w : stops) {
         const QString spoken = SpokenName(w);
-        QVERIFY2(!spoken.isEmpty(), qPrintable(QString("%1 (%2) has no name")
-                                                   .arg(w->objectName(), w->metaObject()->className())));
+        QVERIFY2(
+            !spoken.isEmpty(),
+            qPrintable(
+                QString("%1 (%2) has no name").arg(w->objectName(), w->metaObject()->className())));
         if (order.contains(w->objectName())) names << w->objectName();
     }
     QCOMPARE(names, order);
@@ -255,11 +259,21 @@ void TestAccessibility::labelsNameTheirFields_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("name");
-    QTest::newRow("user name") << "Edt_Usr" << "sLabel3" << "用户名";
-    QTest::newRow("password") << "Edt_Pwd" << "sLabel4" << "密码";
-    QTest::newRow("interval") << "sDecimalSpinEdit1" << "sLabel2" << "间隔时间(分钟)：";
-    QTest::newRow("server list") << "ServerList" << "" << "服务器列表";
-    QTest::newRow("details") << "ListView1" << "" << "服务器详情";
+    QTest::newRow("user name") << "Edt_Usr"
+                               << "sLabel3"
+                               << "用户名";
+    QTest::newRow("password") << "Edt_Pwd"
+                              << "sLabel4"
+                              << "密码";
+    QTest::newRow("interval") << "sDecimalSpinEdit1"
+                              << "sLabel2"
+                              << "间隔时间(分钟)：";
+    QTest::newRow("server list") << "ServerList"
+                                 << ""
+                                 << "服务器列表";
+    QTest::newRow("details") << "ListView1"
+                             << ""
+                             << "服务器详情";
 }
 
 void TestAccessibility::labelsNameTheirFields() {
@@ -287,9 +301,9 @@ void TestAccessibility::darkLookKeepsTextReadable() {
     QVERIFY(testsupport::ClickServer(*m_window, "201"));
 
     QList<TextOnGround> pairs;
-    for (QWidget* top : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_dialog.get())})
-        for (QWidget* w : top->findChildren<QWidget*>())
-            pairs << TextColours(w);
+    for (QWidget* top :
+         {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(m_dialog.get())})
+        for (QWidget* w : top->findChildren<QWidget*>()) pairs << TextColours(w);
     // Painted by the program itself: the group captions of the list, its hint
     // while empty, and the red warning of the reinstall dialog.
     const QPalette list = m_window->ServerList->palette();
@@ -299,8 +313,7 @@ void TestAccessibility::darkLookKeepsTextReadable() {
                   list.color(QPalette::Base)});
     pairs.append({"empty list hint", list.color(QPalette::Disabled, QPalette::Text),
                   list.color(QPalette::Base)});
-    pairs.append({"reinstall warning",
-                  m_dialog->sLabel2->palette().color(QPalette::WindowText),
+    pairs.append({"reinstall warning", m_dialog->sLabel2->palette().color(QPalette::WindowText),
                   m_dialog->palette().color(QPalette::Window)});
     QVERIFY(pairs.size() > 50);
     for (const TextOnGround& p : pairs)
@@ -339,8 +352,9 @@ void TestAccessibility::lookChoiceFollowsAtOnce() {
         QCOMPARE(field, index == 0 ? QColor(Qt::white) : app.color(QPalette::Base));
         QCOMPARE(m_window->sDecimalSpinEdit1->palette().color(QPalette::Text),
                  index == 0 ? QColor(Qt::black) : app.color(QPalette::Text));
-        QCOMPARE(m_window->currentLayout().look,
-                 QString(index == 0 ? "standard" : index == 1 ? "system" : "dark"));
+        QCOMPARE(m_window->currentLayout().look, QString(index == 0   ? "standard"
+                                                         : index == 1 ? "system"
+                                                                      : "dark"));
     }
 }
 

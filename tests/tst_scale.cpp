@@ -56,17 +56,16 @@ void TestScale::windowFitsTheScreen() {
     window.placeOnScreen();
     const QRect available = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
-    QVERIFY2(available.contains(frame),
-             qPrintable(QString("%1,%2 %3x%4 outside %5x%6")
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height())
-                            .arg(available.width())
-                            .arg(available.height())));
+    QVERIFY2(available.contains(frame), qPrintable(QString("%1,%2 %3x%4 outside %5x%6")
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())
+                                                       .arg(available.width())
+                                                       .arg(available.height())));
     // Everything the window holds is on the screen: its pages and status bar.
-    for (QWidget* part : {static_cast<QWidget*>(window.sPageControl1),
-                          static_cast<QWidget*>(window.sStatusBar1)}) {
+    for (QWidget* part :
+         {static_cast<QWidget*>(window.sPageControl1), static_cast<QWidget*>(window.sStatusBar1)}) {
         const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
         QVERIFY2(available.contains(onScreen), qPrintable(part->objectName()));
     }

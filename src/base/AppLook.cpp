@@ -61,6 +61,7 @@ QPalette FusionPalette() {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     return fusion ? fusion->standardPalette() : QPalette();
 }
+
 const char* const kBlackOnWhite = "quorvaneBlackOnWhite";
 const char* const kWarningText = "quorvaneWarningText";
 
