@@ -128,6 +128,22 @@ int main(int argc, char** argv) {
     ok &= Save(&window, out + "/screenshot-dark-settings.png");
     window.sPageControl1->setCurrentWidget(window.sTabSheet1);
     ok &= Save(&window, out + "/screenshot-dark.png");
+    // What the program paints itself, in the dark: the clock of a server being
+    // refreshed, the grip, and the busy bar of a refresh-all.
+    provider.setDelayMs(2500);
+    recorder.clear();
+    window.Act_RefOneSvr->trigger();
+    pause(600);
+    ok &= Save(&window, out + "/screenshot-dark-refreshing.png");
+    recorder.waitForEntry(QStringLiteral("notice:操作--[刷新]成功"), 20000);
+    testsupport::WaitForNoWorkers();
+    window.Act_RefAllServerInfo->trigger();
+    pause(600);
+    ok &= Save(&window, out + "/screenshot-dark-busy.png");
+    recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
+    testsupport::WaitForNoWorkers();
+    provider.setDelayMs(0);
+    SelectFirstOf(window, GroupVs1);
     const int standard = window.Cmb_Look->findData(LookKey(LookChoice::Standard));
     window.Cmb_Look->setCurrentIndex(standard);
     Q_EMIT window.Cmb_Look->activated(standard);
