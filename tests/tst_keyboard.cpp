@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void ctrlFGoesToTheFilter();
     void menuKeysOpenThePopupAtTheRow_data();
     void menuKeysOpenThePopupAtTheRow();
+    void refreshKeysLeaveTheFocusOnTheList_data();
+    void refreshKeysLeaveTheFocusOnTheList();
 
 private:
     QStringList acts() const;
@@ -168,6 +171,39 @@ void TestKeyboard::menuKeysOpenThePopupAtTheRow() {
     QVERIFY(m_window->Menu_refresh->isEnabled());
     menu->close();
     QTRY_VERIFY(!menu->isVisible());
+}
+
+void TestKeyboard::refreshKeysLeaveTheFocusOnTheList_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("ctrl+r") << int(Qt::Key_R) << int(Qt::ControlModifier)
+                            << QString("notice:操作--[刷新]成功");
+    QTest::newRow("f5") << int(Qt::Key_F5) << int(Qt::NoModifier)
+                        << QString("notice:全部服务器信息刷新完成");
+}
+
+void TestKeyboard::refreshKeysLeaveTheFocusOnTheList() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, notice);
+    QTreeView* list = m_window->ServerList;
+    const QString id = testsupport::ShownColumn(list, 0).value(2);
+    QVERIFY(testsupport::ClickServer(*m_window, id));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(m_ui->waitForEntry(notice));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    // The rebuilt list has no selection, as always, but keeps the keyboard: the
+    // arrows and the menu keys go on working without a click.
+    QVERIFY(list->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTRY_VERIFY(!list->selectionModel()->selectedRows().isEmpty());
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(m_window->PopupMenu1->isVisible());
+    m_window->PopupMenu1->close();
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <QAction>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -18,6 +20,7 @@
 #include "app/PanelGrip.h"
 #include "app/WindowState.h"
 #include "app/iMain.h"
+#include "base/AppLook.h"
 #include "base/ColumnFit.h"
 #include "base/Workers.h"
 #include "inventory/ServerCache.h"
@@ -90,6 +93,12 @@ private Q_SLOTS:
     void layoutRestoredAfterRestart();
     void damagedStateFileGivesDefaults_data();
     void damagedStateFileGivesDefaults();
+    void columnsFitAtEveryPanelWidth_data();
+    void columnsFitAtEveryPanelWidth();
+    void cutAddressTakesSpareRoom();
+    void lookKeptInTheStateFile();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
 
 private:
     std::unique_ptr<TMain> newWindow();
@@ -252,6 +261,133 @@ void TestWindowState::damagedStateFileGivesDefaults() {
     QCOMPARE(layout.sortColumn, -1);
     QVERIFY(ClickServer(*window, "101"));
     QTRY_COMPARE(window->SvrDetails->width(), 300);
+}
+
+void TestWindowState::columnsFitAtEveryPanelWidth_data() {
+    QTest::addColumn<int>("panel");
+    QTest::newRow("300, as it opens") << 300;
+    QTest::newRow("445") << 445;
+    QTest::newRow("600") << 600;
+    QTest::newRow("as wide as the grip allows") << 5000;
+}
+
+void TestWindowState::columnsFitAtEveryPanelWidth() {
+    QFETCH(int, panel);
+    auto window = newWindow();
+    QVERIFY(window);
+    QCOMPARE(window->size(), QSize(990, 638));
+    QTreeView* list = window->ServerList;
+    QHeaderView* header = list->header();
+    const int fullWidth = list->width();
+    QVERIFY(ClickServer(*window, "101"));
+    QTRY_VERIFY(window->SvrDetails->isVisible());
+    window->SvrDetailsGrip->setPanelWidth(panel);
+    QTRY_VERIFY(window->SvrDetails->width() >= qMin(panel, 600));
+    // The list has made room for the panel.
+    QTRY_COMPARE(list->width(), fullWidth - window->SvrDetails->width());
+    // The status column lies whole inside the list, with nothing to scroll to.
+    QTRY_VERIFY2(header->sectionViewportPosition(4) + header->sectionSize(4) <=
+                     list->viewport()->width(),
+                 qPrintable(QString("%1 + %2 > %3")
+                                .arg(header->sectionViewportPosition(4))
+                                .arg(header->sectionSize(4))
+                                .arg(list->viewport()->width())));
+    QCOMPARE(header->sectionViewportPosition(0), 0);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(header->sectionSize(4), 50);
+    // The name gives up width first: the others keep theirs while it can.
+    const QList<int> widths = Widths(list);
+    if (widths[1] > 80) QCOMPARE(widths[2], 150);
+    if (widths[2] < 150) QCOMPARE(widths[1], 80);
+
+    // The details' value column runs to the panel's right edge.
+    QTableWidget* details = window->ListView1;
+    QHeaderView* top = details->horizontalHeader();
+    QCOMPARE(top->sectionSize(0), 100);
+    QCOMPARE(top->sectionViewportPosition(1) + top->sectionSize(1), details->viewport()->width());
+    QVERIFY(top->sectionSize(1) >= details->viewport()->width() - 100);
+}
+
+void TestWindowState::cutAddressTakesSpareRoom() {
+    auto window = newWindow();
+    QVERIFY(window);
+    const QString addresses = "2001:db8:85a3::8a2e:370:7334,198.51.100.200,";
+    ServerCache.append("vs1201", QString(R"({"servertype":"vs1","id":"201","status":"online",)"
+                                         R"("hostname":"web","ips":["2001:db8:85a3::8a2e:370:7334",)"
+                                         R"("198.51.100.200"],"reftime":"r"})"));
+    RebuildServerList();
+    QTreeView* list = window->ServerList;
+    const int needs = list->fontMetrics().horizontalAdvance(addresses);
+    QVERIFY(needs > 150);
+    // With the panel closed there is room beside the status column: the
+    // address column takes what its text needs, the others keep their widths.
+    QTRY_VERIFY(list->header()->sectionSize(2) >= needs);
+    const QList<int> widths = Widths(list);
+    QCOMPARE(widths[0], 130);
+    QCOMPARE(widths[1], 300);
+    QCOMPARE(widths[3], 180);
+    QVERIFY(list->header()->length() <= list->viewport()->width());
+    QCOMPARE(window->serverColumnFit()->wantedWidths(), (QList<int>{130, 300, 150, 180, 50}));
+    // Without that server the address column is back at its width.
+    ServerCache.clear();
+    Load();
+    QTRY_COMPARE(Widths(list), (QList<int>{130, 300, 150, 180, 50}));
+}
+
+void TestWindowState::lookKeptInTheStateFile() {
+    QFile config(m_settings->path());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    const QByteArray configBefore = config.readAll();
+    config.close();
+    {
+        auto window = newWindow();
+        QVERIFY(window);
+        QCOMPARE(LoadWindowLayout(StatePath()).look, QString());
+        const int dark = window->Cmb_Look->findText("深色");
+        window->Cmb_Look->setCurrentIndex(dark);
+        Q_EMIT window->Cmb_Look->activated(dark);
+        window->close();
+        ReopenAfterShutdownForTests();
+    }
+    QCOMPARE(LoadWindowLayout(StatePath()).look, QString("dark"));
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), configBefore);
+    config.close();
+    ApplyLook(LookFromKey(LoadWindowLayout(StatePath()).look));  // as a start does
+    auto window = newWindow();
+    QVERIFY(window);
+    QCOMPARE(window->Cmb_Look->currentText(), QString("深色"));
+    ApplyLook(LookChoice::Standard);
+}
+
+void TestWindowState::windowFitsTheScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<QRect>("placed");
+    const QRect screen(0, 0, 1600, 1000);
+    QTest::newRow("fits, centred") << QRect(0, 0, 990, 660) << screen << true
+                                   << QRect(305, 170, 990, 660);
+    QTest::newRow("fits, kept where it was") << QRect(40, 60, 990, 660) << screen << false
+                                             << QRect(40, 60, 990, 660);
+    // Twice the size on a screen of 800 by 500 logical pixels (scale 2).
+    QTest::newRow("too large, centred") << QRect(0, 0, 1980, 1276) << QRect(0, 0, 800, 460)
+                                        << true << QRect(0, 0, 800, 460);
+    QTest::newRow("off the top left") << QRect(-190, -138, 990, 660) << screen << false
+                                      << QRect(0, 0, 990, 660);
+    QTest::newRow("off the bottom right") << QRect(1200, 900, 990, 660) << screen << false
+                                          << QRect(610, 340, 990, 660);
+    QTest::newRow("second screen with a panel") << QRect(1500, 10, 990, 660)
+                                                << QRect(1600, 32, 1280, 992) << false
+                                                << QRect(1600, 32, 990, 660);
+}
+
+void TestWindowState::windowFitsTheScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(bool, centre);
+    QFETCH(QRect, placed);
+    QCOMPARE(FitFrameOnScreen(frame, available, centre), placed);
 }
 
 QTEST_MAIN(TestWindowState)

@@ -45,7 +45,11 @@ void PanelGrip::paintEvent(QPaintEvent*) {
     p.drawLine(width() - 1, 0, width() - 1, height());
     // Three dots in the middle say "this can be dragged".
     p.setPen(Qt::NoPen);
-    p.setBrush(palette().dark());
+    // Halfway between text and ground: seen on a light palette and a dark one.
+    const QColor ground = palette().color(QPalette::Window);
+    const QColor ink = palette().color(QPalette::WindowText);
+    p.setBrush(QColor((ground.red() + ink.red()) / 2, (ground.green() + ink.green()) / 2,
+                      (ground.blue() + ink.blue()) / 2));
     const int x = width() / 2 - 1;
     for (int i = -1; i <= 1; ++i) p.drawEllipse(QRect(x, height() / 2 + i * 6 - 1, 3, 3));
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "base/AppLook.h"
 #include "base/SettingsFile.h"
 
 namespace {
@@ -53,6 +54,8 @@ WindowLayout LoadWindowLayout(const QString& path) {
     }
     const int panel = file.value(QStringLiteral("panelWidth"), 0).toInt(&ok);
     if (ok && panel > 0 && panel <= kMaxWidth) layout.panelWidth = panel;
+    const QString look = file.value(QStringLiteral("look")).toString();
+    if (look == LookKey(LookFromKey(look))) layout.look = look;
     return layout;
 }
 
@@ -71,7 +74,19 @@ bool SaveWindowLayout(const QString& path, const WindowLayout& layout) {
     file.setValue(QStringLiteral("sortColumn"), layout.sortColumn);
     file.setValue(QStringLiteral("sortDescending"), layout.sortDescending);
     file.setValue(QStringLiteral("panelWidth"), layout.panelWidth);
+    if (!layout.look.isEmpty()) file.setValue(QStringLiteral("look"), layout.look);
     file.endGroup();
     file.sync();
     return file.status() == QSettings::NoError;
+}
+
+QRect FitFrameOnScreen(const QRect& frame, const QRect& available, bool centre) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (centre) {
+        fitted.moveCenter(available.center());
+    } else {
+        fitted.moveLeft(qBound(available.left(), fitted.left(), available.right() - fitted.width() + 1));
+        fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() - fitted.height() + 1));
+    }
+    return fitted;
 }

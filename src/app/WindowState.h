@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 struct WindowLayout {
@@ -15,6 +16,7 @@ struct WindowLayout {
     int sortColumn = -1;      // -1: the provider's order
     bool sortDescending = false;
     int panelWidth = 0;  // 0: the default width
+    QString look;        // "standard", "system" or "dark"; empty: the standard look
 };
 
 QString StatePath();
@@ -23,3 +25,7 @@ void SetStatePathOverride(const QString& path);  // empty: back to the default
 // Values out of range (a hand-edited or damaged file) read as their defaults.
 WindowLayout LoadWindowLayout(const QString& path);
 bool SaveWindowLayout(const QString& path, const WindowLayout& layout);
+
+// Where a window of this frame goes on a screen with this available area:
+// no larger than the area and wholly on it; centred when asked.
+QRect FitFrameOnScreen(const QRect& frame, const QRect& available, bool centre);

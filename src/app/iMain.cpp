@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -59,6 +61,8 @@ TMain* Main = nullptr;
 namespace {
 
 constexpr int kNameColumnMinimum = 80;
+constexpr int kAddressColumnMinimum = 90;
+constexpr int kLastColumnsMinimum = 34;  // when even the name and address are at their least
 constexpr int kPanelMinimum = 220;
 constexpr int kListKeeps = 260;  // what the list keeps when the panel is dragged wide
 
@@ -220,9 +224,23 @@ void TMain::buildBrowsePage() {
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sectionClicked, this, &TMain::sortByHeader);
 
-    // The name column gives up width first when the details panel opens, so the
-    // status column stays in view.
-    m_columnFit = new ColumnFit(ServerList, 1, kNameColumnMinimum);
+    // The name column gives up width first when the details panel opens, then
+    // the address, then the others, so the status column stays in view. Spare
+    // room goes to a cut address (a cut name shows whole in its tooltip).
+    m_columnFit = new ColumnFit(ServerList,
+                                {{1, kNameColumnMinimum},
+                                 {2, kAddressColumnMinimum},
+                                 {3, kLastColumnsMinimum + 30},
+                                 {0, kLastColumnsMinimum + 30},
+                                 {2, kLastColumnsMinimum},
+                                 {3, kLastColumnsMinimum},
+                                 {0, kLastColumnsMinimum}},
+                                {2});
+    // Below the style's minimum, so that the narrowest list the grip allows
+    // still has room for every column.
+    header->setMinimumSectionSize(kLastColumnsMinimum - 4);
+    connect(ServerList, &TServerListView::textsChanged, this, &TMain::updateNeededWidths);
+    ServerList->setAccessibleName(tr("服务器列表"));
     ShowCutTextInTooltips(ServerList);
 
     SvrDetails = Named(new QWidget, "SvrDetails");
@@ -235,6 +253,7 @@ void TMain::buildBrowsePage() {
     panel->addWidget(SvrDetailsGrip);
     ListView1 = Named(new QTableWidget(0, 2), "ListView1");
     SetupDetailsList(ListView1);
+    ListView1->setAccessibleName(tr("服务器详情"));
     ShowCutTextInTooltips(ListView1);
     panel->addWidget(ListView1);
     SvrDetails->setFixedWidth(300);
@@ -295,7 +314,8 @@ void TMain::buildSettingsPage() {
     QFont small = font();
     small.setPixelSize(12);
     Lbl_SettingsPlace->setFont(small);
-    Lbl_SettingsPlace->setStyleSheet(QStringLiteral("color: #808080;"));
+    // Set back from the fields like a hint, in every look.
+    Lbl_SettingsPlace->setForegroundRole(QPalette::PlaceholderText);
     Lbl_SettingsPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     sGroupBox1 = Named(new QGroupBox(QStringLiteral("自动刷新"), sTabSheet2), "sGroupBox1");
@@ -310,11 +330,12 @@ void TMain::buildSettingsPage() {
     sDecimalSpinEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Grp_Network = Named(new QGroupBox(QStringLiteral("网络"), sTabSheet2), "Grp_Network");
-    Grp_Network->setGeometry(16, 384, 393, 97);
+    // Beside the account, under the look: a short screen has no room below the boxes.
+    Grp_Network->setGeometry(432, 120, 312, 97);
     Lbl_Proxy = Named(new QLabel(QStringLiteral("代理服务器"), Grp_Network), "Lbl_Proxy");
-    Lbl_Proxy->setGeometry(23, 32, 75, 15);
+    Lbl_Proxy->setGeometry(23, 35, 75, 15);
     Edt_Proxy = Named(new QLineEdit(Grp_Network), "Edt_Proxy");
-    Edt_Proxy->setGeometry(104, 29, 266, 23);
+    Edt_Proxy->setGeometry(104, 32, 185, 23);
     Edt_Proxy->setPlaceholderText(QStringLiteral("留空则使用环境变量中的代理"));
     Edt_Proxy->setToolTip(QStringLiteral(
         "例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。\n"
@@ -322,22 +343,66 @@ void TMain::buildSettingsPage() {
     Lbl_Proxy->setBuddy(Edt_Proxy);
     auto* proxyNote = Named(new QLabel(QStringLiteral("与账号一起保存（点“保存”）"), Grp_Network),
                             "Lbl_ProxyNote");
-    proxyNote->setGeometry(104, 60, 266, 16);
+    proxyNote->setGeometry(104, 62, 185, 16);
     QFont note = font();
     note.setPixelSize(12);
     proxyNote->setFont(note);
-    proxyNote->setStyleSheet(QStringLiteral("color: #808080;"));
+    proxyNote->setForegroundRole(QPalette::PlaceholderText);
 
     for (QWidget* edit : {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
                           static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
         SetBlackOnWhite(edit);
 
-    // The auto-refresh box comes first in keyboard order, then the account.
+    // Each label names its field to a screen reader, and Alt-less keyboard users
+    // get there by Tab in the order below.
+    sLabel3->setBuddy(Edt_Usr);
+    sLabel4->setBuddy(Edt_Pwd);
+    sLabel2->setBuddy(sDecimalSpinEdit1);
+
+    buildLookChoice();
+
+    // The auto-refresh box comes first in keyboard order, then the account;
+    // what was added to the page comes after those.
     setTabOrder(sDecimalSpinEdit1, Edt_Usr);
     setTabOrder(Edt_Usr, Edt_Pwd);
-    setTabOrder(Edt_Pwd, Chk_PwdKeyring);
-    setTabOrder(Chk_PwdKeyring, sButton2);
-    setTabOrder(sButton2, Edt_Proxy);
+    setTabOrder(Edt_Pwd, sButton2);
+    setTabOrder(sButton2, Chk_PwdKeyring);
+    setTabOrder(Chk_PwdKeyring, Cmb_Look);
+    setTabOrder(Cmb_Look, Edt_Proxy);
+}
+
+void TMain::buildLookChoice() {
+    Grp_Look = Named(new QGroupBox(tr("外观"), sTabSheet2), "Grp_Look");
+    // Beside the account, not below the laid-out boxes: on a short screen (a
+    // laptop at scale 2) the page has no room under them.
+    Grp_Look->setGeometry(432, 24, 312, 80);
+    Lbl_Look = Named(new QLabel(tr("颜色："), Grp_Look), "Lbl_Look");
+    Lbl_Look->setGeometry(23, 35, 121, 23);
+    Cmb_Look = Named(new QComboBox(Grp_Look), "Cmb_Look");
+    Cmb_Look->setGeometry(168, 32, 121, 26);
+    Cmb_Look->addItem(tr("标准"), LookKey(LookChoice::Standard));
+    Cmb_Look->addItem(tr("跟随系统"), LookKey(LookChoice::System));
+    Cmb_Look->addItem(tr("深色"), LookKey(LookChoice::Dark));
+    Cmb_Look->setCurrentIndex(Cmb_Look->findData(LookKey(CurrentLook())));
+    Lbl_Look->setBuddy(Cmb_Look);
+    connect(Cmb_Look, &QComboBox::activated, this, [this](int index) {
+        ApplyLook(LookFromKey(Cmb_Look->itemData(index).toString()));
+    });
+}
+
+void TMain::updateNeededWidths() { m_columnFit->setNeededWidths(ServerList->neededWidths()); }
+
+void TMain::placeOnScreen() {
+    QScreen* screen = this->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The frame is known only once the window system has one; before, it is
+    // taken as nothing, and the first show corrects the place.
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    const QRect fitted = FitFrameOnScreen(QRect(frameGeometry().topLeft(), size() + frameExtra),
+                                          screen->availableGeometry(), !m_layoutRestored);
+    resize(fitted.size() - frameExtra);
+    move(fitted.topLeft());
 }
 
 void TMain::showSettingsPlace(const QString& path) {
@@ -590,6 +655,7 @@ WindowLayout TMain::currentLayout() const {
     layout.sortColumn = m_sortColumn;
     layout.sortDescending = m_sortDescending;
     layout.panelWidth = m_panelWidth;
+    layout.look = LookKey(CurrentLook());
     return layout;
 }
 

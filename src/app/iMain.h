@@ -14,6 +14,7 @@ class ColumnFit;
 class PanelGrip;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,10 @@ public:
     QPushButton* sButton2 = nullptr;
     QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
     QLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
+    // The look: standard, the desktop's, or dark; kept with the window's layout.
+    QGroupBox* Grp_Look = nullptr;
+    QLabel* Lbl_Look = nullptr;
+    QComboBox* Cmb_Look = nullptr;
     QGroupBox* sGroupBox1 = nullptr;
     // The network: a proxy for this account, saved with it (empty: the environment's).
     QGroupBox* Grp_Network = nullptr;
@@ -136,6 +141,9 @@ public:
     void popupMenuAtSelection();
     // The layout as it would be saved now.
     WindowLayout currentLayout() const;
+    // No larger than the screen's available area and wholly on it; centred
+    // unless the place came from the state file.
+    void placeOnScreen();
     // True when the size and place came from the state file.
     bool layoutRestored() const { return m_layoutRestored; }
     int detailsPanelWidth() const { return m_panelWidth; }
@@ -165,6 +173,8 @@ private:
     void buildSettingsPage();
     void buildStatusBar();
     void buildMenu();
+    void buildLookChoice();
+    void updateNeededWidths();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
     void Timer1Timer();

@@ -3,10 +3,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "app/AppOptions.h"
+#include "app/WindowState.h"
 #include "app/iMain.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
@@ -39,20 +38,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // No application display name: the window system would append it to every
     // caption (" — Quorvane"), and each window and box has its own exact one.
-    ApplyAppLook(app);
+    ApplyAppLook(app, LookFromKey(LoadWindowLayout(StatePath()).look));
 
     int rc = 0;
     {
         TMain window;  // loads the account and, when one is missing, asks for it
         TOSForm dialog(&window);
-        // Where the user left it last time, else in the middle of the screen.
-        QScreen* screen = window.layoutRestored() ? nullptr : QGuiApplication::primaryScreen();
-        if (screen) {
-            QRect frame = window.frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window.move(frame.topLeft());
-        }
+        // Where the user left it last time, else in the middle of the screen;
+        // on a small or scaled screen never larger than it.
+        window.placeOnScreen();
         window.show();
+        window.placeOnScreen();  // now with the frame the window system gave it
         rc = app.exec();
 
         // Closing never waits on the provider: abort what is in flight and give

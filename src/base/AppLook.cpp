@@ -1,6 +1,11 @@
 #include "base/AppLook.h"
 
+#include <memory>
+
 #include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -48,9 +53,44 @@ QPixmap DrawAppIcon(int size) {
 
 }  // namespace
 
-void ApplyAppLook(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette pal = app.style()->standardPalette();
+namespace {
+
+LookChoice g_look = LookChoice::Standard;
+
+QPalette FusionPalette() {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette() : QPalette();
+}
+
+const char* const kBlackOnWhite = "quorvaneBlackOnWhite";
+const char* const kWarningText = "quorvaneWarningText";
+
+void PaintBlackOnWhite(QWidget* w) {
+    if (CurrentLook() != LookChoice::Standard) {
+        w->setPalette(QPalette());  // back to the program's palette
+        return;
+    }
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    // A list that cannot be typed into is drawn as a button: white and black there too.
+    if (qobject_cast<QComboBox*>(w)) {
+        pal.setColor(QPalette::Button, Qt::white);
+        pal.setColor(QPalette::ButtonText, Qt::black);
+    }
+    w->setPalette(pal);
+}
+
+void PaintWarning(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, WarningTextColor());
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+QPalette StandardPalette() {
+    QPalette pal = FusionPalette();
     pal.setColor(QPalette::Window, QColor(0xf5, 0xf6, 0xf8));
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::AlternateBase, QColor(0xf0, 0xf3, 0xf7));
@@ -60,12 +100,122 @@ void ApplyAppLook(QApplication& app) {
     pal.setColor(QPalette::ButtonText, QColor(0x20, 0x20, 0x20));
     pal.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0xd1));
     pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Link, QColor(0x1f, 0x4e, 0x9a));
+    pal.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
     // A command that cannot be chosen must look so.
     const QColor grey(0x9a, 0x9a, 0x9a);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, grey);
-    app.setPalette(pal);
+    return pal;
+}
+
+QPalette DarkPalette() {
+    QPalette pal = FusionPalette();
+    const QColor text(0xe6, 0xe6, 0xe6);
+    const QColor window(0x2b, 0x2d, 0x30);
+    const QColor base(0x1e, 0x1f, 0x22);
+    const QColor button(0x3a, 0x3c, 0x40);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Window, window);
+        pal.setColor(group, QPalette::Base, base);
+        pal.setColor(group, QPalette::AlternateBase, QColor(0x26, 0x28, 0x2b));
+        pal.setColor(group, QPalette::Button, button);
+        pal.setColor(group, QPalette::Light, QColor(0x55, 0x58, 0x5d));
+        pal.setColor(group, QPalette::Midlight, QColor(0x46, 0x49, 0x4d));
+        pal.setColor(group, QPalette::Mid, QColor(0x5f, 0x62, 0x67));
+        pal.setColor(group, QPalette::Dark, QColor(0x19, 0x1a, 0x1c));
+        pal.setColor(group, QPalette::Shadow, Qt::black);
+        pal.setColor(group, QPalette::Highlight, QColor(0x2f, 0x65, 0xca));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+        pal.setColor(group, QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+        pal.setColor(group, QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
+        pal.setColor(group, QPalette::ToolTipBase, button);
+        pal.setColor(group, QPalette::ToolTipText, text);
+        pal.setColor(group, QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
+        pal.setColor(group, QPalette::BrightText, Qt::white);
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(group, role, text);
+    }
+    // Greyed out but still readable on every ground, the buttons' included.
+    const QColor grey(0xa6, 0xa6, 0xa6);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, grey);
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, button);
+    return pal;
+}
+
+void ApplyLook(LookChoice choice) {
+    g_look = choice;
+    switch (choice) {
+        case LookChoice::Standard:
+            QApplication::setPalette(StandardPalette());
+            break;
+        case LookChoice::Dark:
+            QApplication::setPalette(DarkPalette());
+            break;
+        case LookChoice::System:
+            // An empty palette resolves to the platform theme's, dark or light,
+            // and keeps following it when the desktop changes.
+            QApplication::setPalette(QPalette());
+            break;
+    }
+    // The windows hear of a new palette through posted events: deliver them now,
+    // so that everything below, and whoever asked, sees the new colours.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    const QWidgetList widgets = QApplication::allWidgets();
+    // A style sheet took its colours when it was applied; apply it again. First,
+    // since that resets the colours of the widgets inside.
+    for (QWidget* w : widgets) {
+        if (w->styleSheet().isEmpty()) continue;
+        const QString sheet = w->styleSheet();
+        w->setStyleSheet({});
+        w->setStyleSheet(sheet);
+    }
+    for (QWidget* w : widgets) {
+        if (w->property(kBlackOnWhite).toBool()) PaintBlackOnWhite(w);
+        if (w->property(kWarningText).toBool()) PaintWarning(w);
+    }
+}
+
+void ApplyAppLook(QApplication& app, LookChoice choice) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ApplyLook(choice);
     app.setWindowIcon(AppIcon());
+}
+
+LookChoice CurrentLook() { return g_look; }
+
+bool DarkPaletteInUse() {
+    const QPalette pal = QGuiApplication::palette();
+    return pal.color(QPalette::Window).lightness() < pal.color(QPalette::WindowText).lightness();
+}
+
+QString LookKey(LookChoice choice) {
+    switch (choice) {
+        case LookChoice::System:
+            return QStringLiteral("system");
+        case LookChoice::Dark:
+            return QStringLiteral("dark");
+        case LookChoice::Standard:
+            break;
+    }
+    return QStringLiteral("standard");
+}
+
+LookChoice LookFromKey(const QString& key) {
+    if (key == QLatin1String("system")) return LookChoice::System;
+    if (key == QLatin1String("dark")) return LookChoice::Dark;
+    return LookChoice::Standard;
+}
+
+QColor WarningTextColor() {
+    return DarkPaletteInUse() ? QColor(0xff, 0x7b, 0x72) : QColor(Qt::red);
+}
+
+void SetWarningText(QLabel* label) {
+    label->setProperty(kWarningText, true);
+    PaintWarning(label);
 }
 
 QFont MainWindowFont() { return CjkFont({}, 15); }
@@ -81,10 +231,8 @@ QFont DialogFont() { return CjkFont(QStringLiteral("Tahoma"), 12); }
 int StatusBarHeight() { return 24; }
 
 void SetBlackOnWhite(QWidget* edit) {
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    edit->setPalette(pal);
+    edit->setProperty(kBlackOnWhite, true);
+    PaintBlackOnWhite(edit);
 }
 
 QIcon AppIcon() {

@@ -8,9 +8,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "base/AppLook.h"
+
 namespace {
 
-QPixmap Draw(int index, int size) {
+QPixmap Draw(int index, int size, bool dark) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -40,7 +42,8 @@ QPixmap Draw(int index, int size) {
         f.setPixelSize(int(s * 0.95));
         f.setBold(true);
         p.setFont(f);
-        p.setPen(QColor(0x1f, 0x6f, 0xd1));
+        // A bare mark on the list's ground: lighter on a dark one, to stand out.
+        p.setPen(dark ? QColor(0x7a, 0xb0, 0xff) : QColor(0x1f, 0x6f, 0xd1));
         p.drawText(QRectF(0, 0, s, s), Qt::AlignCenter, QStringLiteral("?"));
     }
     return pm;
@@ -52,14 +55,14 @@ const QIcon& StatusIcon(int index) {
     // Made once and never destroyed: a pixmap must not outlive the application
     // object, which static destruction would make it do.
     static const auto* icons = [] {
-        auto* all = new std::array<QIcon, 3>;
-        for (int i = 0; i < 3; ++i) {
-            (*all)[i].addPixmap(Draw(i, 16));
-            (*all)[i].addPixmap(Draw(i, 32));
+        auto* all = new std::array<QIcon, 6>;
+        for (int i = 0; i < 6; ++i) {
+            (*all)[i].addPixmap(Draw(i % 3, 16, i >= 3));
+            (*all)[i].addPixmap(Draw(i % 3, 32, i >= 3));
         }
         return all;
     }();
-    return (*icons)[std::clamp(index, 0, 2)];
+    return (*icons)[std::clamp(index, 0, 2) + (DarkPaletteInUse() ? 3 : 0)];
 }
 
 namespace {

@@ -159,7 +159,9 @@ void SetupDetailsList(QTableWidget* list) {
     list->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
     list->setColumnWidth(0, 100);
     list->setColumnWidth(1, 150);
-    list->horizontalHeader()->setStretchLastSection(false);
+    // The value column takes whatever width the panel has, so widening the
+    // panel shows more of a cut value.
+    list->horizontalHeader()->setStretchLastSection(true);
     list->horizontalHeader()->setSectionsMovable(false);
     list->verticalHeader()->hide();
     list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -170,6 +172,8 @@ void SetupDetailsList(QTableWidget* list) {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setWordWrap(false);
     list->setSortingEnabled(false);
+    // Tab leaves the list as it leaves any other control; the arrows move inside.
+    list->setTabKeyNavigation(false);
     // The list shows the panel's colour rather than a white edit field.
     list->setBackgroundRole(QPalette::Window);
     list->viewport()->setBackgroundRole(QPalette::Window);

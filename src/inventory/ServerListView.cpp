@@ -1,9 +1,12 @@
 #include "inventory/ServerListView.h"
 
+#include <algorithm>
+
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QStyle>
 
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
@@ -37,6 +40,38 @@ TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setAllColumnsShowFocus(true);
+    connect(m_servers, &QAbstractItemModel::modelReset, this, &TServerListView::textsChanged);
+    connect(m_servers, &QAbstractItemModel::dataChanged, this, &TServerListView::textsChanged);
+}
+
+QList<int> TServerListView::neededWidths() const {
+    QList<int> widths(ColumnCount, 0);
+    const ServerTable& table = m_servers->table();
+    // Measuring every row would cost too much at 100,000 servers: the longest
+    // texts by bytes are the widest ones closely enough, and only a few are measured.
+    constexpr int kMeasured = 6;
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 4);
+    for (int column : {1, 2}) {
+        std::vector<std::pair<qsizetype, int>> longest;  // (bytes, line), shortest first
+        for (int line = 0; line < table.count(); ++line) {
+            const ServerRow& row = table.row(line);
+            const qsizetype bytes = column == 1 ? row.name().size() : row.address().size();
+            if (longest.size() == kMeasured && bytes <= longest.front().first) continue;
+            if (longest.size() == kMeasured) longest.erase(longest.begin());
+            longest.insert(std::upper_bound(longest.begin(), longest.end(),
+                                            std::make_pair(bytes, line)),
+                           {bytes, line});
+        }
+        int widest = 0;
+        for (const auto& [bytes, line] : longest) {
+            const ServerRow& row = table.row(line);
+            const QByteArrayView text = column == 1 ? row.name() : row.address();
+            widest = qMax(widest, metrics.horizontalAdvance(QString::fromUtf8(text)));
+        }
+        widths[column] = widest ? widest + margins : 0;
+    }
+    return widths;
 }
 
 void TServerListView::setModel(QAbstractItemModel* model) {
@@ -140,6 +175,9 @@ void ClearServerRows(TServerListView* list) {
 
 void RebuildServerList(TServerListView* list, const TServerCache& cache) {
     list->selectionModel()->clear();
+    // Disabling the list sends the keyboard focus elsewhere; it comes back with
+    // the list, so a keyboard user goes on where they were.
+    const bool hadFocus = list->hasFocus() || (list->window()->focusWidget() == list);
     list->setEnabled(false);
     TServerModel* model = list->serverModel();
     if (model->shownGeneration == cache.generation()) {
@@ -153,6 +191,7 @@ void RebuildServerList(TServerListView* list, const TServerCache& cache) {
     model->shownGeneration = cache.generation();
     model->shownEdits = cache.edits();
     list->setEnabled(true);
+    if (hadFocus) list->setFocus(Qt::OtherFocusReason);
 }
 
 void RebuildServerList() {

@@ -33,12 +33,16 @@ public:
     QString emptyText() const { return m_emptyText; }
     // True while at least one server row is shown.
     bool showsServers() const;
+    // Per column, the width its widest text needs (0 for the columns not measured).
+    QList<int> neededWidths() const;
 
     void setModel(QAbstractItemModel* model) override;
 
 Q_SIGNALS:
     // Every change of the selection, by the user or by the program.
     void serverSelectionChanged();
+    // The rows' texts changed: neededWidths() may differ.
+    void textsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QFont>
 
 #include "base/StatusImages.h"
@@ -153,7 +155,9 @@ QVariant TServerModel::data(const QModelIndex& index, int role) const {
                 return bold;
             }
             case Qt::ForegroundRole:
-                return column == 0 ? QVariant(QColor(0x1f, 0x4e, 0x9a)) : QVariant();
+                // The palette's link colour: dark blue on light, light blue on dark.
+                return column == 0 ? QVariant(QGuiApplication::palette().color(QPalette::Link))
+                                   : QVariant();
             case HeaderRole:
                 return true;
             case RowGroupRole:

@@ -49,11 +49,6 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     sComboBox1 = Named(new QComboBox(this), "sComboBox1");
     sComboBox1->setEditable(false);
     SetBlackOnWhite(sComboBox1);
-    // A list that cannot be typed into is drawn as a button: white and black there too.
-    QPalette white = sComboBox1->palette();
-    white.setColor(QPalette::Button, Qt::white);
-    white.setColor(QPalette::ButtonText, Qt::black);
-    sComboBox1->setPalette(white);
     PlaceAt(sComboBox1, 16, 35, 553, 21);
 
     sGroupBox1 = Named(new QGroupBox(QStringLiteral("注意！"), this), "sGroupBox1");
@@ -71,9 +66,7 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     QFont warningFont = font();
     warningFont.setPixelSize(16);
     sLabel2->setFont(warningFont);
-    QPalette red = sLabel2->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    sLabel2->setPalette(red);
+    SetWarningText(sLabel2);
     sLabel2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sLabel2->setTextFormat(Qt::PlainText);
     sLabel2->setText(QStringLiteral("重新安装操作系统会导致服务器现有数据全部被清除！\r\n"
@@ -92,6 +85,9 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     PlaceAt(sButton1, 408, 240, 105, 25);
     connect(sButton1, &QPushButton::clicked, this, &TOSForm::sButton1Click);
 
+    // A screen reader names the list by the label above it, which says which
+    // server is about to be erased.
+    sLabel3->setBuddy(sComboBox1);
     setTabOrder(sComboBox1, sButton1);
     setTabOrder(sButton1, sCheckBox1);
 }

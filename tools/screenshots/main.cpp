@@ -1,6 +1,8 @@
 // Renders the main window and the reinstall dialog against the demo provider
 // into PNG files, for the README and for looking at the program as a user would.
 // Run under a display (e.g. xvfb-run): quorvane-screenshots OUTPUT_DIR
+// The shots at scale 2 come from a second run of this program that it starts
+// itself, on a screen of its own (1600 x 1000 pixels, no display needed).
 
 #include <QApplication>
 #include <QComboBox>
@@ -8,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -27,11 +31,39 @@ bool Save(QWidget* w, const QString& path) {
     return ok;
 }
 
+void SelectFirstOf(TMain& window, int group) {
+    for (const QModelIndex& row : ServerRows(window.ServerList))
+        if (row.data(RowGroupRole).toInt() == group) {
+            window.ServerList->setCurrentIndex(row);
+            return;
+        }
+}
+
+// Runs this program again at scale 2 on a screen of 1600 x 1000 pixels.
+bool ShootScaled(const QString& out) {
+    QTemporaryFile screen(QDir::tempPath() + QStringLiteral("/quorvane-screen-XXXXXX.json"));
+    if (!screen.open()) return false;
+    screen.write(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, "width": 1600,)"
+                 R"( "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    screen.flush();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=") + screen.fileName());
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {out, QStringLiteral("--scaled")});
+    return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const bool scaled = argc > 2 && QByteArray(argv[2]) == "--scaled";
     QDir().mkpath(out);
     ApplyAppLook(app);
 
@@ -43,6 +75,7 @@ int main(int argc, char** argv) {
     TMain window;
     TOSForm dialog(&window);
     testsupport::UiRecorder recorder(&window);
+    window.placeOnScreen();
     window.show();
     testsupport::UiRecorder::waitUntil([&] { return window.isVisible(); });
 
@@ -58,6 +91,16 @@ int main(int argc, char** argv) {
         testsupport::UiRecorder::waitUntil([&] { return t.elapsed() >= ms; }, ms + 1000);
     };
 
+    if (scaled) {
+        // A laptop's screen at scale 2: the window fits the 800 x 500 it has.
+        refreshAll();
+        SelectFirstOf(window, GroupVs1);
+        bool ok = Save(&window, out + "/screenshot-scale2.png");
+        window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+        ok &= Save(&window, out + "/screenshot-scale2-settings.png");
+        return ok ? 0 : 1;
+    }
+
     // Before the first refresh: the empty list says what to do.
     bool ok = Save(&window, out + "/screenshot-empty.png");
 
@@ -72,16 +115,38 @@ int main(int argc, char** argv) {
     ok &= Save(&window, out + "/screenshot-list.png");
 
     // A cloud server with its details panel, the richest of the four.
-    for (const QModelIndex& row : ServerRows(window.ServerList))
-        if (row.data(RowGroupRole).toInt() == GroupVs1) {
-            window.ServerList->setCurrentIndex(row);
-            break;
-        }
+    SelectFirstOf(window, GroupVs1);
     ok &= Save(&window, out + "/screenshot-browse.png");
 
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     ok &= Save(&window, out + "/screenshot-settings.png");
+
+    // The dark look, chosen on the settings page, and the list in it.
+    const int dark = window.Cmb_Look->findData(LookKey(LookChoice::Dark));
+    window.Cmb_Look->setCurrentIndex(dark);
+    Q_EMIT window.Cmb_Look->activated(dark);
+    ok &= Save(&window, out + "/screenshot-dark-settings.png");
     window.sPageControl1->setCurrentWidget(window.sTabSheet1);
+    ok &= Save(&window, out + "/screenshot-dark.png");
+    // What the program paints itself, in the dark: the clock of a server being
+    // refreshed, the grip, and the busy bar of a refresh-all.
+    provider.setDelayMs(2500);
+    recorder.clear();
+    window.Act_RefOneSvr->trigger();
+    pause(600);
+    ok &= Save(&window, out + "/screenshot-dark-refreshing.png");
+    recorder.waitForEntry(QStringLiteral("notice:操作--[刷新]成功"), 20000);
+    testsupport::WaitForNoWorkers();
+    window.Act_RefAllServerInfo->trigger();
+    pause(600);
+    ok &= Save(&window, out + "/screenshot-dark-busy.png");
+    recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
+    testsupport::WaitForNoWorkers();
+    provider.setDelayMs(0);
+    SelectFirstOf(window, GroupVs1);
+    const int standard = window.Cmb_Look->findData(LookKey(LookChoice::Standard));
+    window.Cmb_Look->setCurrentIndex(standard);
+    Q_EMIT window.Cmb_Look->activated(standard);
 
     // Sorted by address, as a click on the "IP" header does.
     window.ServerList->clearSelection();
@@ -113,5 +178,17 @@ int main(int argc, char** argv) {
         d->close();
     });
     window.Act_ReinstallOS->trigger();
+
+    // The same dialog in the dark look: its red warning must stay readable.
+    ApplyLook(LookChoice::Dark);
+    SelectFirstOf(window, GroupDs1);
+    recorder.setDialogHandler([&](QWidget* d) {
+        ok &= Save(d, out + "/screenshot-dark-reinstall.png");
+        d->close();
+    });
+    window.Act_ReinstallOS->trigger();
+    ApplyLook(LookChoice::Standard);
+
+    ok &= ShootScaled(out);
     return ok ? 0 : 1;
 }
