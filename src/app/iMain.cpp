@@ -196,14 +196,14 @@ void TMain::buildBrowsePage() {
     filterBar->addStretch(1);
     column->addLayout(filterBar);
 
-    ServerList = Named(new TServerListView, "ServerList");
+    ServerList = Named(new ServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(ServerList, 1);
     row->addWidget(listColumn, 1);
 
-    TServerListProxy* proxy = ServerList->listProxy();
-    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &TServerListProxy::setFilterText);
-    connect(proxy, &TServerListProxy::shownChanged, this, [this] {
+    ServerListProxy* proxy = ServerList->listProxy();
+    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &ServerListProxy::setFilterText);
+    connect(proxy, &ServerListProxy::shownChanged, this, [this] {
         updateServerCount();
         updateEmptyText();
         // A filter that hides the selected row drops the selection without the
@@ -254,7 +254,7 @@ void TMain::buildBrowsePage() {
         DetailsMenu->popup(ListView1->viewport()->mapToGlobal(pos));
     });
 
-    connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
+    connect(ServerList, &ServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
     });
@@ -497,7 +497,7 @@ void TMain::applySort(int column, bool descending) {
 }
 
 void TMain::updateServerCount() {
-    const TServerListProxy* proxy = ServerList->listProxy();
+    const ServerListProxy* proxy = ServerList->listProxy();
     const int all = proxy->allServers();
     sLabelCount->setText(
         proxy->filterText().isEmpty()
@@ -609,9 +609,9 @@ void TMain::sButton2Click() {
     ShowMsg(QStringLiteral("配置已经保存"), true, QStringLiteral("提示"));
 }
 
-void TMain::N5Click() { ToggleAutoRefresh(*this); }
+void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
 
-void TMain::Timer1Timer() { AutoRefreshTick(*this); }
+void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
     if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
@@ -633,15 +633,15 @@ void TMain::ServerListChange() {
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
 
 void TMain::Act_BootServerExecute() {
-    StartPowerCommand(QStringLiteral("boot"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("boot"), SelectedServerOf(ServerList));
 }
 
 void TMain::Menu_rebootClick() {
-    StartPowerCommand(QStringLiteral("reboot"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("reboot"), SelectedServerOf(ServerList));
 }
 
 void TMain::Act_shutdownExecute() {
-    StartPowerCommand(QStringLiteral("halt"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("halt"), SelectedServerOf(ServerList));
 }
 
 void TMain::Act_ReSetRootPwdExecute() { RootPasswordCommand(SelectedServerOf(ServerList)); }
