@@ -2,6 +2,8 @@
 
 // The program's look: a light, flat Fusion style and fonts with Chinese glyphs.
 
+#include <initializer_list>
+
 #include <QFont>
 #include <QIcon>
 
@@ -17,4 +19,7 @@ QFont WebLabelFont();
 QFont DialogFont();
 int StatusBarHeight();
 void SetBlackOnWhite(QWidget* edit);
+// The program's icon, drawn from its SVG file (resources/icons/quorvane.svg).
 QIcon AppIcon();
+// An icon drawn from one of the program's SVG pictures, at these pixel sizes.
+QIcon PictureIcon(const QString& svgFile, std::initializer_list<int> sizes);
