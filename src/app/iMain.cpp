@@ -186,7 +186,11 @@ void TMain::buildBrowsePage() {
     Edt_Filter = Named(new QLineEdit, "Edt_Filter");
     Edt_Filter->setAccessibleName(QStringLiteral("筛选"));
     Edt_Filter->setPlaceholderText(QStringLiteral("筛选：编号、名称或IP (Ctrl+F)"));
-    Edt_Filter->setClearButtonEnabled(true);
+    // The clear button shows only while there is text, so it is made with the
+    // first text: its icon costs a look through the icon theme at start-up.
+    connect(
+        Edt_Filter, &QLineEdit::textChanged, Edt_Filter,
+        [edit = Edt_Filter] { edit->setClearButtonEnabled(true); }, Qt::SingleShotConnection);
     Edt_Filter->setMaximumWidth(360);
     Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
     SetBlackOnWhite(Edt_Filter);
