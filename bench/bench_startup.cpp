@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -70,13 +71,17 @@ int main(int argc, char* argv[]) {
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                             QStringLiteral("-screen"), QStringLiteral("0"),
                                             QStringLiteral("1280x1024x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                            QStringLiteral("-noreset")});
         if (!xvfb.waitForReadyRead(10000)) {
             std::fprintf(stderr, "Xvfb did not start\n");
             return 1;
         }
-        env.insert(QStringLiteral("DISPLAY"),
-                   QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed()));
+        const QString display = QString::fromLatin1(xvfb.readLine().trimmed());
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
+        // Xvfb names its display a moment before it takes connections there;
+        // -noreset keeps it from restarting each time the last window closes.
+        QThread::msleep(500);
     }
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QTemporaryDir home;
