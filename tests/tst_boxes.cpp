@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -41,13 +42,22 @@ QString Shown(const std::function<void()>& show) {
 class TestBoxes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // As the program does at start-up, before any window or box.
-    void initTestCase() { InstallTranslations(); }
+    // As the program does at start-up, before any window or box; then the main
+    // window the boxes belong to, as in the program: a box is its child, so a
+    // change of language sent to the window reaches the box as it is shown.
+    void initTestCase() {
+        InstallTranslations();
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
     // Must stay first: it is about the first box of the process.
     void firstBoxLikeTheNext_data();
     void firstBoxLikeTheNext();
     void detailsButtonInChinese();
     void installingTwiceChangesNothing();
+
+private:
+    QMainWindow m_window;
 };
 
 void TestBoxes::firstBoxLikeTheNext_data() {
