@@ -43,6 +43,7 @@
 #include "api/Credentials.h"
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
+#include "base/ProcessSettings.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
@@ -80,7 +81,7 @@ private:
 // Notes when the list's viewport was first painted after the model's last reset.
 class PaintWatch : public QObject {
 public:
-    PaintWatch(TServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
+    PaintWatch(ServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
         list->viewport()->installEventFilter(this);
         connect(list->serverModel(), &QAbstractItemModel::modelReset, this,
                 [this] { paintedAfterReset = -1; });
@@ -183,7 +184,7 @@ std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& cloc
     const bool done = WaitFor([&] { return noticed >= 0 && paints.paintedAfterReset >= 0; });
     run.ms = (std::max(noticed, paints.paintedAfterReset) - start) / 1e6;
     // A sorted list shows the provider's order until the new rows are put in order.
-    const TServerListProxy* proxy = window.ServerList->listProxy();
+    const ServerListProxy* proxy = window.ServerList->listProxy();
     WaitFor([&] { return !proxy->sortPending(); });
     run.sortedMs = (clock.nsecsElapsed() - start) / 1e6;
     Idle(30);
@@ -223,7 +224,7 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
     WaitFor([&] { return window.isVisible(); });
     Idle(200);
     testsupport::UiRecorder recorder(&window);
-    TServerListView* list = window.ServerList;
+    ServerListView* list = window.ServerList;
     QElapsedTimer clock;
     clock.start();
     PaintWatch paints(list, clock);
@@ -452,7 +453,7 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
 }  // namespace
 
 int main(int argc, char** argv) {
-    KeepLargeBuffersApart();  // as the program does
+    ApplyProcessSettings();  // as the program does
     QApplication app(argc, argv);
     int rounds = 5;
     QList<int> sizes;

@@ -1,7 +1,7 @@
 # Installation and the Debian package. A package build configures with
-# -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr and Debian's hardening
-# flags (scripts/check-package.sh does all of it); cpack then writes
-# quorvane_<version>_<arch>.deb with stripped binaries.
+# -DCMAKE_BUILD_TYPE=Release and Debian's hardening flags
+# (scripts/check-package.sh does all of it); cpack then writes
+# quorvane_<version>_<arch>.deb with stripped binaries, installing under /usr.
 
 set(res ${PROJECT_SOURCE_DIR}/src/resources)
 set(QUORVANE_APPSTREAM_ID "example.quorvane.quorvane")
@@ -58,7 +58,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "in the system keyring. The interface is in Chinese.")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+# A Debian package installs under /usr whatever prefix the build was configured
+# with (the default, /usr/local, belongs to the local administrator); the
+# archive keeps the build's own layout.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessmar <packages@quorvane.example>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

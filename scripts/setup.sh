@@ -8,10 +8,15 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
+          qt6-svg-dev
           nlohmann-json3-dev libssl-dev qtkeychain-qt6-dev libcurl4-openssl-dev
           # the fake provider compresses its answers; the benchmark's floor parses with simdjson
           zlib1g-dev libzstd-dev libbrotli-dev libsimdjson-dev
           xvfb xauth fonts-noto-cjk
+          # Qt's own words (standard buttons) in Chinese
+          qt6-translations-l10n
+          # the number tests run under a decimal comma too
+          locales
           # the keyring tests run a private Secret Service
           dbus-daemon dbus-bin gnome-keyring libsecret-tools)
 read -r -a extra <<<"${QUORVANE_EXTRA_PACKAGES:-}"
@@ -27,6 +32,12 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 [ "${1:-}" = "--packages-only" ] && exit 0

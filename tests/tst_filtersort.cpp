@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "inventory/ServerFilter.h"
 #include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
+#include "inventory/ServerModel.h"
 
 using testsupport::ShownColumn;
 using testsupport::UiRecorder;
@@ -97,6 +99,9 @@ private:
     std::unique_ptr<testsupport::TempSettings> m_settings;
     std::unique_ptr<TMain> m_window;
     std::unique_ptr<UiRecorder> m_ui;
+    // Check every signal of the model and of the filter and sort above it.
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
+    std::unique_ptr<QAbstractItemModelTester> m_proxyTester;
 };
 
 void TestFilterSort::initTestCase() {
@@ -110,6 +115,10 @@ void TestFilterSort::init() {
     // A sort remembered by an earlier case's window would start this one sorted.
     QFile::remove(m_settings->dir() + "/state.ini");
     m_window = std::make_unique<TMain>();
+    m_modelTester = std::make_unique<QAbstractItemModelTester>(
+        m_window->ServerList->serverModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_proxyTester = std::make_unique<QAbstractItemModelTester>(
+        m_window->ServerList->listProxy(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_ui = std::make_unique<UiRecorder>(m_window.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -119,6 +128,8 @@ void TestFilterSort::init() {
 void TestFilterSort::cleanup() {
     QVERIFY(testsupport::WaitForNoWorkers());
     m_ui.reset();
+    m_proxyTester.reset();
+    m_modelTester.reset();
     m_window.reset();
     ServerCache.clear();
 }
@@ -445,9 +456,9 @@ void TestFilterSort::refreshedRowLeavesTheFilter() {
 }
 
 void TestFilterSort::largeListSortedOnThePool() {
-    TServerListProxy::setImmediateOrderLimit(0);
-    auto restore = qScopeGuard([] { TServerListProxy::setImmediateOrderLimit(5000); });
-    TServerListProxy* proxy = m_window->ServerList->listProxy();
+    ServerListProxy::setImmediateOrderLimit(0);
+    auto restore = qScopeGuard([] { ServerListProxy::setImmediateOrderLimit(5000); });
+    ServerListProxy* proxy = m_window->ServerList->listProxy();
     const QStringList provider = {"9", "10", "0100", "202", "201", "abc", "55"};
     const QStringList byId = {"9", "10", "0100", "201", "202", "abc", "55"};
 
@@ -495,15 +506,15 @@ void TestFilterSort::largeListSortedOnThePool() {
 }
 
 void TestFilterSort::orderForAnOldListIsDropped() {
-    TServerListProxy* proxy = m_window->ServerList->listProxy();
+    ServerListProxy* proxy = m_window->ServerList->listProxy();
     // A short list is put in order on the pool...
     ServerCache.clear();
     for (int k = 0; k < 3; ++k)
         ServerCache.append(QString::fromUtf8(kRecords[k][0]), QString::fromUtf8(kRecords[k][1]));
     RebuildServerList();
-    TServerListProxy::setImmediateOrderLimit(0);
+    ServerListProxy::setImmediateOrderLimit(0);
     clickHeader(1);
-    TServerListProxy::setImmediateOrderLimit(5000);
+    ServerListProxy::setImmediateOrderLimit(5000);
     QVERIFY(proxy->sortPending());
     // ...but a longer one, put in order at once, takes its place before that
     // order comes back: the late order must not be shown for it.

@@ -20,6 +20,7 @@
 #include "base/AppInfo.h"
 #include "base/Boxes.h"
 #include "base/SettingsFile.h"
+#include "base/Translations.h"
 #include "inventory/ServerListView.h"
 
 class UrlCatcher : public QObject {
@@ -33,6 +34,8 @@ public Q_SLOTS:
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // As the program does at start-up, before any window or box.
+    void initTestCase() { InstallTranslations(); }
     void promptBeforeWindowWhenAccountMissing_data();
     void promptBeforeWindowWhenAccountMissing();
     void startStateOfTheMenu();
@@ -138,7 +141,7 @@ void TestMainWindow::startStateOfTheWindow() {
     QCOMPARE(window.sPageControl1->tabText(1), QString("配置"));
     QCOMPARE(window.sPageControl1->currentWidget(), window.sTabSheet1);
 
-    TServerListView* list = window.ServerList;
+    ServerListView* list = window.ServerList;
     QCOMPARE(list->model()->columnCount(), 5);
     const QStringList captions{"编号", "名称", "IP", "更新", "状态"};
     const int widths[] = {130, 300, 150, 180, 50};

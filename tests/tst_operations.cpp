@@ -61,6 +61,7 @@ private Q_SLOTS:
 
     void powerEntries_data();
     void powerEntries();
+    void emptyIdIsSent();
     void requestQuery_data();
     void requestQuery();
     void outcomes_data();
@@ -187,6 +188,23 @@ void TestOperations::powerEntries() {
     const auto requests = m_provider.requests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(WithoutNonce(requests[0]), "usr=demo&pwd=demo&act=" + act + "&svrid=" + id);
+}
+
+void TestOperations::emptyIdIsSent() {
+    // A record whose id is empty still has a row; its command goes out as for
+    // any id, and the provider's refusal is reported.
+    ServerCache.appendLines({QStringLiteral(R"(vs3={"servertype":"vs3","id":"","vmstat":"online"})")});
+    RebuildServerList();
+    select(QString());
+    QAction* boot = entry("Menu_boot");
+    QVERIFY(boot && boot->isEnabled());
+    m_provider.setEnvelopeFor("boot", Json{{"success", 0}, {"msg", "no such server"}});
+    boot->trigger();
+    QVERIFY(WaitForNoWorkers());
+    QCOMPARE(m_ui->log(), Failed(QStringLiteral("启动")));
+    const auto requests = m_provider.requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(WithoutNonce(requests[0]), QStringLiteral("usr=demo&pwd=demo&act=boot&svrid="));
 }
 
 void TestOperations::requestQuery_data() {

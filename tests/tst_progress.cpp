@@ -174,7 +174,7 @@ void TestProgress::statusTooltips() {
 }
 
 void TestProgress::emptyListSaysWhatToDo() {
-    TServerListView* list = m_window->ServerList;
+    ServerListView* list = m_window->ServerList;
     QCOMPARE(list->emptyText(), QString("按 F5 或右键选择“立刻刷新全部”加载服务器"));
     QVERIFY(!list->showsServers());
 

@@ -1,11 +1,15 @@
 // The read kinds are how every answer of the provider is read; a wrong kind
 // would flip success tests and status images.
 
+#include <random>
+
 #include <QtTest>
 
 #include "api/Envelope.h"
 #include "api/JsonParse.h"
 #include "api/ReadKinds.h"
+#include "base/StatusImages.h"
+#include "inventory/RecordFields.h"
 
 class TestReadKinds : public QObject {
     Q_OBJECT
@@ -18,7 +22,32 @@ private Q_SLOTS:
     void successTests_data();
     void successTests();
     void parseRejectsNonObjectsAndDeepNesting();
+    void numberLiteralsAsWritten_data();
+    void numberLiteralsAsWritten();
+    void literalsKeptInsideStructures();
+    void textEndingInNulRefused_data();
+    void textEndingInNulRefused();
+    void mutatedTextsReadAsNlohmannReadsThem();
 };
+
+namespace {
+
+// The document with every kept literal turned back into nlohmann's number.
+Json AllUnkept(const Json& value) {
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) out[it.key()] = AllUnkept(*it);
+        return out;
+    }
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json& element : value) out.push_back(AllUnkept(element));
+        return out;
+    }
+    return Unkept(value);
+}
+
+}  // namespace
 
 void TestReadKinds::jsonTextAndPlainValue_data() {
     QTest::addColumn<QString>("value");  // the JSON literal under key "k"
@@ -72,6 +101,8 @@ void TestReadKinds::jsonTextAndPlainValue() {
     const Json obj = ParseJsonObject("{\"k\":" + value + "}");
     QVERIFY(obj.contains("k"));
     QCOMPARE(JsonTextOf(obj, "k"), jsonText);
+    // A number's plain value shows the user's decimal separator.
+    if (!value.startsWith(u'"')) plain.replace(u'.', QLocale().decimalPoint());
     QCOMPARE(PlainValueOf(obj, "k"), plain);
 }
 
@@ -183,6 +214,129 @@ void TestReadKinds::parseRejectsNonObjectsAndDeepNesting() {
     QCOMPARE(JsonText(failure), QStringLiteral(R"({"success":0,"msg":"can not connect to api"})"));
     QCOMPARE(CompactJson(ParseJsonObject(R"({ "b" : 1, "a" : [ 1 , 2.0 ] })")),
              QStringLiteral(R"({"b":1,"a":[1,2.0]})"));
+}
+
+void TestReadKinds::numberLiteralsAsWritten_data() {
+    QTest::addColumn<QString>("literal");
+    QTest::addColumn<QString>("plain");  // with "." for the regional decimal separator
+    QTest::newRow("1") << "1" << "1";
+    QTest::newRow("1.0") << "1.0" << "1";
+    QTest::newRow("1e0") << "1e0" << "1";
+    QTest::newRow("9.50") << "9.50" << "9.5";
+    QTest::newRow("-0") << "-0" << "0";
+    QTest::newRow("1E+2") << "1E+2" << "100";
+    QTest::newRow("beyond 63 bits") << "12345678901234567890" << "12345678901234567890";
+    QTest::newRow("0.1e-3") << "0.1e-3" << "0.0001";
+}
+
+void TestReadKinds::numberLiteralsAsWritten() {
+    // The literal is the provider's own text: the typed text lookup and the JSON
+    // text give it back exactly, from the answer and from a record's cache text
+    // alike; only the plain value prints the number, in the user's format.
+    QFETCH(QString, literal);
+    QFETCH(QString, plain);
+    const QString record = "{\"servertype\":\"ds1\",\"id\":" + literal + ",\"name\":" + literal +
+                           ",\"ipaddress\":" + literal + ",\"active\":" + literal + "}";
+    const Json obj = ParseJsonObject(record);
+    QCOMPARE(obj.size(), size_t(5));
+    QCOMPARE(JsonTextOf(obj, "name"), literal);
+    QString text = "stale";
+    QVERIFY(TryGetText(obj, "name", text));
+    QCOMPARE(text, literal);
+    QString shown = plain;
+    shown.replace(u'.', QLocale().decimalPoint());
+    QCOMPARE(PlainValueOf(obj, "name"), shown);
+    double number = 0;
+    QVERIFY(TryGetNumber(obj, "name", number));
+    QCOMPARE(number, QLocale::c().toDouble(QString(literal).replace(u'E', u'e')));
+    // The record's cache text is written back unchanged.
+    QCOMPARE(CompactJson(obj), record);
+
+    // The list's cells read the same way.
+    const RowFields row = FieldsOf(ProbeOf(obj));
+    QCOMPARE(QString::fromStdString(row.id), literal);
+    QCOMPARE(QString::fromStdString(row.name), literal);
+    QCOMPARE(QString::fromStdString(row.address), literal);
+    QCOMPARE(QString::fromStdString(row.plainId), shown);
+    QCOMPARE(row.image, literal == "1" ? StatusRunning : StatusStopped);
+}
+
+void TestReadKinds::literalsKeptInsideStructures() {
+    // A status answer's record is its "msg" as JSON text, parsed again.
+    const QByteArray answer = R"({"success":1,"msg":{"a":[9.50,{"b":1E+2}],"c":-0,"d":1e0}})";
+    const Json envelope = *ParseJson(answer);
+    QVERIFY(SucceededByJsonText(envelope));
+    const QString msg = JsonTextOf(envelope, "msg");
+    QCOMPARE(msg, QStringLiteral(R"({"a":[9.50,{"b":1E+2}],"c":-0,"d":1e0})"));
+    QCOMPARE(CompactJson(ParseJsonObject(msg)), msg);
+    // Plain values of an address list print the numbers.
+    const Json* list = TryGetArray(*TryGetObject(envelope, "msg"), "a");
+    QVERIFY(list);
+    QCOMPARE(JoinedPlainValues(*list), QString("9") + QLocale().decimalPoint() + "5,,");
+    // A literal that is already what nlohmann writes stays an ordinary number.
+    const Json plain = *ParseJson(QByteArray(R"({"n":1.5,"i":-3,"u":18446744073709551615})"));
+    QCOMPARE(plain, Json::parse(R"({"n":1.5,"i":-3,"u":18446744073709551615})"));
+    // "success" written otherwise than 1 is not the number 1.
+    for (const char* success : {"1.0", "1e0", "1E0", "10e-1"}) {
+        const Json env = ParseJsonObject(QString(R"({"success":%1})").arg(success));
+        QVERIFY2(!SucceededByJsonText(env), success);
+        QVERIFY2(SucceededByPlainValue(env), success);
+    }
+}
+
+void TestReadKinds::textEndingInNulRefused_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("after the object") << QByteArray("{\"success\":1}\0", 14);
+    QTest::newRow("after blanks") << QByteArray("{\"success\":1} \n\0", 16);
+    QTest::newRow("inside") << QByteArray("{\"success\":1\0}", 14);
+    QTest::newRow("alone") << QByteArray("\0", 1);
+}
+
+void TestReadKinds::textEndingInNulRefused() {
+    // The list's reader refuses these; every reader judges a text alike.
+    QFETCH(QByteArray, text);
+    QVERIFY(!ParseJson(text).has_value());
+    QVERIFY(ParseJsonObject(QString::fromUtf8(text)).empty());
+}
+
+void TestReadKinds::mutatedTextsReadAsNlohmannReadsThem() {
+    // Keeping literals must change nothing else: damaged texts by the thousand
+    // are accepted exactly when nlohmann accepts them (a NUL byte aside), and
+    // read to the same document, numbers aside, which keep their text.
+    const QByteArray base =
+        R"({"a":[1,-0,1.0,1e0,9.50,{"b":1E+2,"b":[0.1e-3,12345678901234567890]}],)"
+        R"("s":"x\"1.5\\","n":null,"t":true,"f":false,"a":{"\u00e9":-12.5e-1}})";
+    QVERIFY(Json::accept(base.constBegin(), base.constEnd()));
+    static const char kBytes[] = "\"\\{}[],:0-.eE+1 \tatfnu";
+    std::mt19937 random(20261213);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray text = base;
+        for (int e = 0, edits = 1 + int(random() % 3); e < edits && !text.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % quint32(text.size()));
+            const char byte = kBytes[random() % (sizeof kBytes - 1)];
+            switch (random() % 3) {
+                case 0:
+                    text[at] = byte;
+                    break;
+                case 1:
+                    text.insert(at, byte);
+                    break;
+                default:
+                    text.remove(at, 1);
+                    break;
+            }
+        }
+        const bool parses = Json::accept(text.constBegin(), text.constEnd());
+        const auto doc = ParseJson(text);
+        QVERIFY2(doc.has_value() == parses, text.constData());
+        if (!doc) continue;
+        ++accepted;
+        QCOMPARE(AllUnkept(*doc), Json::parse(text.constBegin(), text.constEnd()));
+        // Written back and read again, it is the same document.
+        QCOMPARE(JsonText(*ParseJson(JsonText(*doc).toUtf8())), JsonText(*doc));
+    }
+    QVERIFY(accepted > 100);
 }
 
 QTEST_GUILESS_MAIN(TestReadKinds)

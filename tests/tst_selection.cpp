@@ -184,7 +184,7 @@ QModelIndex TestSelection::row(const QString& id, int group) const {
 // Selects as a user does: a left click on the row.
 void TestSelection::clickRow(const QModelIndex& row) {
     QVERIFY(row.isValid());
-    TServerListView* list = m_window->ServerList;
+    ServerListView* list = m_window->ServerList;
     list->scrollTo(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     QVERIFY(list->selectionModel()->isSelected(row));
@@ -256,7 +256,7 @@ void TestSelection::losingSelectionDisablesAndKeepsCaptions() {
 }
 
 void TestSelection::panelOpensNarrowsListAndCloses() {
-    TServerListView* list = m_window->ServerList;
+    ServerListView* list = m_window->ServerList;
     QVERIFY(!m_window->SvrDetails->isVisible());
     const int fullWidth = list->width();
 

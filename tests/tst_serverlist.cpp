@@ -1,6 +1,7 @@
 // The cache and the grouped list built from it: which group, which cells and
 // which status image each record gives.
 
+#include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -10,6 +11,7 @@
 #include "app/iMain.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
+#include "inventory/ServerModel.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void rebuildLeavesNoSelectionAndAnEnabledList();
     void listChangesOnlyAtRebuild();
     void proxyBetweenModelAndView();
+    void modelKeepsItsContract();
+    void idBeginningWithFeffKeepsIt();
 };
 
 void TestServerList::cacheOperations() {
@@ -154,7 +158,7 @@ void TestServerList::rowOfEachRecord() {
     QFETCH(QString, name);
     QFETCH(QString, ip);
     QFETCH(int, image);
-    TServerListView list;
+    ServerListView list;
     TServerCache cache;
     cache.append("key", record);
     RebuildServerList(&list, cache);
@@ -173,7 +177,7 @@ void TestServerList::rowOfEachRecord() {
 }
 
 void TestServerList::cacheOrderWithinGroupsAndDuplicates() {
-    TServerListView list;
+    ServerListView list;
     TServerCache cache;
     cache.append("vs3c", R"({"servertype":"vs3","id":"c"})");
     cache.append("ds1a", R"({"servertype":"ds1","id":"a"})");
@@ -215,7 +219,7 @@ void TestServerList::rebuildLeavesNoSelectionAndAnEnabledList() {
 }
 
 void TestServerList::listChangesOnlyAtRebuild() {
-    TServerListView list;
+    ServerListView list;
     TServerCache cache;
     for (int i = 0; i < 1500; ++i)
         cache.append(QString("vs3%1").arg(i),
@@ -247,7 +251,7 @@ void TestServerList::listChangesOnlyAtRebuild() {
 }
 
 void TestServerList::proxyBetweenModelAndView() {
-    TServerListView list;
+    ServerListView list;
     TServerCache cache;
     cache.append("ds1a", R"({"servertype":"ds1","id":"a","name":"keep","ipaddress":"192.0.2.1"})");
     cache.append("vs3b", R"({"servertype":"vs3","id":"b","hostname":"drop"})");
@@ -281,6 +285,63 @@ void TestServerList::proxyBetweenModelAndView() {
     QVERIFY(!list.isRowHidden(0, {}));
     QVERIFY(list.isRowHidden(1, {}));  // no "vs1" servers at all
     QVERIFY(list.isExpanded(proxy.index(3, 0)));
+}
+
+void TestServerList::modelKeepsItsContract() {
+    // Qt's own checker follows the model through everything a list goes through:
+    // rebuilds, rows replaced in place, a row that changes group, clearing.
+    ServerListView list;
+    QAbstractItemModelTester modelTester(list.serverModel(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(list.serverModel());
+    proxy.setRecursiveFilteringEnabled(true);
+    QAbstractItemModelTester proxyTester(&proxy,
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+    TServerCache cache;
+    const char* kinds[] = {"ds1", "vs1", "vs2", "vs3", "xx"};
+    for (int i = 0; i < 40; ++i) {
+        const char* kind = kinds[i % 5];
+        cache.append(QString("%1%2").arg(kind).arg(i),
+                     QString(R"({"servertype":"%1","id":"%2","name":"n%2","hostname":"n%2"})")
+                         .arg(kind)
+                         .arg(i));
+    }
+    RebuildServerList(&list, cache);
+    QCOMPARE(ServerRows(&list).size(), 40);
+    cache.replaceValue(3, R"({"servertype":"vs3","id":"3","hostname":"again"})");
+    RebuildServerList(&list, cache);
+    cache.replaceValue(7, R"({"servertype":"ds1","id":"7","name":"moved"})");  // vs2 to ds1
+    RebuildServerList(&list, cache);
+    proxy.setFilterFixedString("n1");
+    proxy.sort(1, Qt::DescendingOrder);
+    proxy.setFilterFixedString("");
+    proxy.sort(0, Qt::AscendingOrder);
+    cache.clear();
+    RebuildServerList(&list, cache);
+    QCOMPARE(list.serverModel()->rowCount(), kGroupCount);
+    ClearServerRows(&list);
+}
+
+void TestServerList::idBeginningWithFeffKeepsIt() {
+    // U+FEFF at the start of an id is part of it, not a byte order mark: the row,
+    // the selection and the lookups of refresh-one and the details all keep it.
+    ServerListView list;
+    TServerCache cache;
+    const QString id = QChar(0xFEFF) + QStringLiteral("a");
+    cache.append("vs3" + id, QString(R"({"servertype":"vs3","id":"%1","hostname":"bom"})").arg(id));
+    cache.append("vs3a", R"({"servertype":"vs3","id":"a","hostname":"plain"})");
+    RebuildServerList(&list, cache);
+    const auto rows = ServerRows(&list);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(CellText(rows[0], 0), id);
+    list.setCurrentIndex(rows[0]);
+    QCOMPARE(SelectedServerOf(&list).id, id);
+    QCOMPARE(cache.lineOfId(id), 0);
+    QCOMPARE(cache.lineOfId("a"), 1);
+    QVERIFY(cache.valueByKey(CacheKey("vs3", id)).contains("bom"));
+    QVERIFY(cache.valueByKey("vs3a").contains("plain"));
+    QCOMPARE(cache.key(0), "vs3" + id);
 }
 
 QTEST_MAIN(TestServerList)

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void lenientDecoding_data();
     void lenientDecoding();
     void otherLinesKept();
+    void byteOrderMarkReadAndKept_data();
+    void byteOrderMarkReadAndKept();
     void newFileHasSectionAndKeysInOrder();
     void fileIsOwnerOnly();
     void unwritablePlaceKeepsFileAndReportsIt();
@@ -131,6 +133,34 @@ void TestSettings::otherLinesKept() {
              QByteArray("; written by hand\r\n[other]\r\nusr=keep\r\n[Config]\r\nfoo=bar\r\nusr=" +
                         EncodeBase64Text("new").toLatin1() + "\r\npwd=" +
                         EncodeBase64Text("pw").toLatin1() + "\r\n\r\n[tail]\r\ny=2\r\n"));
+    QCOMPARE(LoadAccount(path).user, QString("new"));
+}
+
+void TestSettings::byteOrderMarkReadAndKept_data() {
+    // Written by a Windows editor: a byte order mark before the first line.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray usr = "usr=" + EncodeBase64Text("new").toLatin1();
+    const QByteArray pwd = "pwd=" + EncodeBase64Text("pw").toLatin1();
+    QTest::newRow("section first") << bom + "[config]\r\nusr=dXNlcg==\r\npwd=cGFzcw==\r\n"
+                                   << bom + "[config]\r\n" + usr + "\r\n" + pwd + "\r\n";
+    QTest::newRow("comment first")
+        << bom + "; mine\n[config]\nusr=dXNlcg==\npwd=cGFzcw==\n"
+        << bom + "; mine\n[config]\n" + usr + "\n" + pwd + "\n";
+}
+
+void TestSettings::byteOrderMarkReadAndKept() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteAll(path, file);
+    const StoredAccount account = LoadAccount(path);
+    QCOMPARE(account.user, QString("user"));
+    QCOMPARE(account.password, QString("pass"));
+    QVERIFY(SaveAccount(path, "new", "pw"));
+    QCOMPARE(ReadAll(path), saved);
     QCOMPARE(LoadAccount(path).user, QString("new"));
 }
 

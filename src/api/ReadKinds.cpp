@@ -5,9 +5,11 @@
 
 #include <QLocale>
 
+#include "base/Utf8Text.h"
+
 namespace {
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Utf8(const std::string& s) { return Utf8Text(QByteArrayView(s.data(), qsizetype(s.size()))); }
 
 const Json* Member(const Json& obj, std::string_view key) {
     if (!obj.is_object()) return nullptr;
@@ -15,9 +17,41 @@ const Json* Member(const Json& obj, std::string_view key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-QString NumberLiteral(const Json& v) {
-    // nlohmann keeps integers apart from floats, so 1 and 1.0 stay distinguishable.
-    return Utf8(v.dump());
+constexpr std::uint64_t kKeptNumber = 0x4e554d;  // "NUM"
+
+void AppendJsonText(const Json& v, std::string& out) {
+    switch (v.type()) {
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+                out += ':';
+                AppendJsonText(*it, out);
+            }
+            out += '}';
+            break;
+        }
+        case Json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const Json& element : v) {
+                if (!first) out += ',';
+                first = false;
+                AppendJsonText(element, out);
+            }
+            out += ']';
+            break;
+        }
+        case Json::value_t::binary:
+            out += NumberLiteral(v);
+            break;
+        default:
+            out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+            break;
+    }
 }
 
 // An optional sign, digits, and at most one point with digits on at least one side.
@@ -49,16 +83,43 @@ QString FormatNumber(double value) {
     return text;
 }
 
+Json KeptNumber(std::string_view literal) {
+    return Json::binary(Json::binary_t::container_type(literal.begin(), literal.end()), kKeptNumber);
+}
+
+bool IsKeptNumber(const Json& value) {
+    return value.is_binary() && value.get_binary().has_subtype() &&
+           value.get_binary().subtype() == kKeptNumber;
+}
+
+std::string NumberLiteral(const Json& value) {
+    if (value.is_binary()) {
+        const auto& bytes = value.get_binary();
+        return std::string(bytes.begin(), bytes.end());
+    }
+    return value.dump();
+}
+
+Json Unkept(const Json& value) {
+    if (!IsKeptNumber(value)) return value;
+    // A kept literal came out of the parser as a number, so it reads back as one.
+    Json number = Json::parse(NumberLiteral(value), nullptr, false);
+    return number.is_number() ? number : Json();
+}
+
 QString JsonText(const Json& value) {
     // A value that cannot be serialised (never produced by our parser) reads as empty.
     try {
-        return Utf8(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+        std::string out;
+        AppendJsonText(value, out);
+        return Utf8(out);
     } catch (const Json::exception&) {
         return {};
     }
 }
 
 QString PlainValue(const Json& value) {
+    if (IsKeptNumber(value)) return PlainValue(Unkept(value));
     switch (value.type()) {
         case Json::value_t::string:
             return Utf8(value.get_ref<const std::string&>());
@@ -105,7 +166,11 @@ bool TryGetText(const Json& obj, std::string_view key, QString& out) {
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
         case Json::value_t::number_float:
-            out = NumberLiteral(*v);
+            out = Utf8(NumberLiteral(*v));
+            return true;
+        case Json::value_t::binary:
+            if (!IsKeptNumber(*v)) return false;
+            out = Utf8(NumberLiteral(*v));
             return true;
         case Json::value_t::boolean:
             out = v->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
@@ -120,6 +185,8 @@ bool TryGetText(const Json& obj, std::string_view key, QString& out) {
 bool TryGetNumber(const Json& obj, std::string_view key, double& out) {
     const Json* v = Member(obj, key);
     if (!v) return false;
+    Json unkept;
+    if (IsKeptNumber(*v)) v = &(unkept = Unkept(*v));
     if (v->is_number()) {
         out = v->get<double>();
         return true;
@@ -149,6 +216,8 @@ bool TryGetNumber(const Json& obj, std::string_view key, double& out) {
 bool TryGetInteger(const Json& obj, std::string_view key, qint32& out) {
     const Json* v = Member(obj, key);
     if (!v) return false;
+    Json unkept;
+    if (IsKeptNumber(*v)) v = &(unkept = Unkept(*v));
     constexpr qint64 lo = std::numeric_limits<qint32>::min();
     constexpr qint64 hi = std::numeric_limits<qint32>::max();
     if (v->is_number_integer() && !v->is_number_unsigned()) {

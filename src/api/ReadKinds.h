@@ -12,7 +12,20 @@
 
 using Json = nlohmann::ordered_json;
 
-// Serialised form: strings keep their quotes, numbers their literal kind (1 vs 1.0).
+// A number keeps its literal as the provider wrote it. nlohmann keeps only the
+// value, so a number whose literal its writer would not give back ("9.50",
+// "1E+2", "-0") is held as that literal in the one node kind a JSON text never
+// produces (binary), tagged as a kept number. The read kinds below treat it as
+// the number it is; JSON text writes the literal.
+Json KeptNumber(std::string_view literal);
+bool IsKeptNumber(const Json& value);
+// A number's literal as written (a kept number's own, else nlohmann's).
+std::string NumberLiteral(const Json& value);
+// The value as an ordinary node: a kept number as nlohmann reads its literal,
+// anything else as it is.
+Json Unkept(const Json& value);
+
+// Serialised form, compact: strings keep their quotes, numbers their literal as written.
 QString JsonText(const Json& value);
 // Strings without quotes, numbers in the general number format, objects and arrays empty.
 QString PlainValue(const Json& value);

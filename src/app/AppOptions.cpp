@@ -69,7 +69,6 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exi
 }
 
 bool ApplyAppOptions(const AppOptions& options, QString* error) {
-    ApplyTlsDefaults();
     if (!options.apiBaseUrl.isEmpty()) {
         const QUrl url(options.apiBaseUrl, QUrl::StrictMode);
         // A fragment would swallow the query appended to it: nothing would reach

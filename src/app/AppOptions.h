@@ -17,4 +17,5 @@ struct AppOptions {
 // reported and end the program with a non-zero code through *exitCode.
 bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode);
 // Applies the options to the program-wide settings; false (with *error) on a bad one.
+// The TLS protocol floor (ApplyTlsDefaults) is the caller's, before its first request.
 bool ApplyAppOptions(const AppOptions& options, QString* error);

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "api/Credentials.h"
-#include "app/iMain.h"
+#include "base/Notices.h"
 #include "inventory/RefreshWorkers.h"
 
 bool AutoRefreshOn = false;
@@ -20,26 +20,26 @@ int AutoRefreshMinutes(const QString& spinText) {
     return ok ? n : 10;
 }
 
-void ToggleAutoRefresh(TMain& window) {
+void ToggleAutoRefresh(const AutoRefreshControls& c) {
     if (AutoRefreshOn) {
         AutoRefreshOn = false;
-        window.N5->setText(QStringLiteral("开始自动刷新"));
-        window.ShowMsg(QStringLiteral("停止自动刷新"), true, QStringLiteral("提示"));
+        c.entry->setText(QStringLiteral("开始自动刷新"));
+        PostNotice(QStringLiteral("停止自动刷新"));
     } else {
         AutoRefreshOn = true;
-        const int minutes = AutoRefreshMinutes(window.sDecimalSpinEdit1->cleanText());
+        const int minutes = AutoRefreshMinutes(c.minutes->cleanText());
         // The spin edit allows 1 to 120; a typed text beyond that still gives a sane timer.
-        window.Timer1->setInterval(std::clamp(minutes, 1, 24 * 60) * 60 * 1000);
-        window.N5->setText(QStringLiteral("停止自动刷新"));
-        window.ShowMsg(QStringLiteral("自动刷新启动"), true, QStringLiteral("提示"));
+        c.timer->setInterval(std::clamp(minutes, 1, 24 * 60) * 60 * 1000);
+        c.entry->setText(QStringLiteral("停止自动刷新"));
+        PostNotice(QStringLiteral("自动刷新启动"));
     }
     if (AutoRefreshOn)
-        window.Timer1->start();
+        c.timer->start();
     else
-        window.Timer1->stop();
+        c.timer->stop();
 }
 
-void AutoRefreshTick(TMain&) {
+void AutoRefreshTick() {
     if (!AutoRefreshOn || g_tickRefreshRunning) return;
     if (ApiUser.isEmpty() || ApiPassword.isEmpty()) return;
     g_tickRefreshRunning = true;

@@ -191,7 +191,11 @@ void TMain::buildBrowsePage() {
     Edt_Filter = Named(new QLineEdit, "Edt_Filter");
     Edt_Filter->setAccessibleName(QStringLiteral("筛选"));
     Edt_Filter->setPlaceholderText(QStringLiteral("筛选：编号、名称或IP (Ctrl+F)"));
-    Edt_Filter->setClearButtonEnabled(true);
+    // The clear button shows only while there is text, so it is made with the
+    // first text: its icon costs a look through the icon theme at start-up.
+    connect(
+        Edt_Filter, &QLineEdit::textChanged, Edt_Filter,
+        [edit = Edt_Filter] { edit->setClearButtonEnabled(true); }, Qt::SingleShotConnection);
     Edt_Filter->setMaximumWidth(360);
     Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
     SetBlackOnWhite(Edt_Filter);
@@ -201,14 +205,14 @@ void TMain::buildBrowsePage() {
     filterBar->addStretch(1);
     column->addLayout(filterBar);
 
-    ServerList = Named(new TServerListView, "ServerList");
+    ServerList = Named(new ServerListView, "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(ServerList, 1);
     row->addWidget(listColumn, 1);
 
-    TServerListProxy* proxy = ServerList->listProxy();
-    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &TServerListProxy::setFilterText);
-    connect(proxy, &TServerListProxy::shownChanged, this, [this] {
+    ServerListProxy* proxy = ServerList->listProxy();
+    connect(Edt_Filter, &QLineEdit::textChanged, proxy, &ServerListProxy::setFilterText);
+    connect(proxy, &ServerListProxy::shownChanged, this, [this] {
         updateServerCount();
         updateEmptyText();
         // A filter that hides the selected row drops the selection without the
@@ -239,7 +243,7 @@ void TMain::buildBrowsePage() {
     // Below the style's minimum, so that the narrowest list the grip allows
     // still has room for every column.
     header->setMinimumSectionSize(kLastColumnsMinimum - 4);
-    connect(ServerList, &TServerListView::textsChanged, this, &TMain::updateNeededWidths);
+    connect(ServerList, &ServerListView::textsChanged, this, &TMain::updateNeededWidths);
     ServerList->setAccessibleName(tr("服务器列表"));
     ShowCutTextInTooltips(ServerList);
 
@@ -274,7 +278,7 @@ void TMain::buildBrowsePage() {
         DetailsMenu->popup(ListView1->viewport()->mapToGlobal(pos));
     });
 
-    connect(ServerList, &TServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
+    connect(ServerList, &ServerListView::serverSelectionChanged, this, &TMain::ServerListChange);
     connect(ServerList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
     });
@@ -602,7 +606,7 @@ void TMain::applySort(int column, bool descending) {
 }
 
 void TMain::updateServerCount() {
-    const TServerListProxy* proxy = ServerList->listProxy();
+    const ServerListProxy* proxy = ServerList->listProxy();
     const int all = proxy->allServers();
     sLabelCount->setText(
         proxy->filterText().isEmpty()
@@ -718,9 +722,9 @@ void TMain::sButton2Click() {
     ShowMsg(QStringLiteral("配置已经保存"), true, QStringLiteral("提示"));
 }
 
-void TMain::N5Click() { ToggleAutoRefresh(*this); }
+void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
 
-void TMain::Timer1Timer() { AutoRefreshTick(*this); }
+void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
     if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
@@ -742,15 +746,15 @@ void TMain::ServerListChange() {
 void TMain::ListView1Click() { OpenConsoleFromDetails(*ListView1); }
 
 void TMain::Act_BootServerExecute() {
-    StartPowerCommand(QStringLiteral("boot"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("boot"), SelectedServerOf(ServerList));
 }
 
 void TMain::Menu_rebootClick() {
-    StartPowerCommand(QStringLiteral("reboot"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("reboot"), SelectedServerOf(ServerList));
 }
 
 void TMain::Act_shutdownExecute() {
-    StartPowerCommand(QStringLiteral("halt"), SelectedServerOf(ServerList).id);
+    StartPowerCommand(QStringLiteral("halt"), SelectedServerOf(ServerList));
 }
 
 void TMain::Act_ReSetRootPwdExecute() { RootPasswordCommand(SelectedServerOf(ServerList)); }

@@ -28,7 +28,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class TServerListView;
+class ServerListView;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
 
     QTabWidget* sPageControl1 = nullptr;
     QWidget* sTabSheet1 = nullptr;
-    TServerListView* ServerList = nullptr;
+    ServerListView* ServerList = nullptr;
     QWidget* SvrDetails = nullptr;
     QTableWidget* ListView1 = nullptr;
     QWidget* sTabSheet2 = nullptr;

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QSvgRenderer>
 #include <QWidget>
 
 namespace {
@@ -29,26 +29,6 @@ QFont CjkFont(const QString& first, int pixels) {
     font.setFamilies(families);
     font.setPixelSize(pixels);
     return font;
-}
-
-QPixmap DrawAppIcon(int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    // Three stacked server units on a blue rounded tile.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1f, 0x6f, 0xd1));
-    p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
-    for (int i = 0; i < 3; ++i) {
-        const QRectF unit(s * 0.18, s * (0.17 + i * 0.24), s * 0.64, s * 0.18);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(unit, s * 0.04, s * 0.04);
-        p.setBrush(QColor(0x2e, 0xb8, 0x5c));
-        p.drawEllipse(QPointF(unit.right() - s * 0.09, unit.center().y()), s * 0.045, s * 0.045);
-    }
-    return pm;
 }
 
 }  // namespace
@@ -221,7 +201,13 @@ void SetWarningText(QLabel* label) {
 QFont MainWindowFont() { return CjkFont({}, 15); }
 
 QFont WebLabelFont() {
+    // The link is Latin text: a Latin font of Arial's kind comes before the
+    // Chinese ones, whose bold face is a large file to open at start-up.
     QFont font = CjkFont(QStringLiteral("Arial"), 16);
+    QStringList families = font.families();
+    families.insert(1, QStringLiteral("Liberation Sans"));
+    families.insert(2, QStringLiteral("DejaVu Sans"));
+    font.setFamilies(families);
     font.setBold(true);
     return font;
 }
@@ -235,8 +221,20 @@ void SetBlackOnWhite(QWidget* edit) {
     PaintBlackOnWhite(edit);
 }
 
-QIcon AppIcon() {
+QIcon PictureIcon(const QString& svgFile, std::initializer_list<int> sizes) {
+    // Drawn here rather than by Qt's SVG icon plug-in: the sizes a window needs
+    // are known, and the plug-in would have to be found and loaded at start-up.
+    QSvgRenderer svg(svgFile);
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 128}) icon.addPixmap(DrawAppIcon(size));
+    for (int size : sizes) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
     return icon;
 }
+
+QIcon AppIcon() { return PictureIcon(QStringLiteral(":/icons/quorvane.svg"), {16, 24, 32, 48, 128}); }

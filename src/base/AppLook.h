@@ -4,6 +4,8 @@
 // three palettes: the flat light one the program was drawn in, the desktop's
 // own, or a dark one.
 
+#include <initializer_list>
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -41,4 +43,7 @@ void SetBlackOnWhite(QWidget* edit);
 // Red warning text, lightened on a dark ground so that it stays readable.
 void SetWarningText(QLabel* label);
 QColor WarningTextColor();
+// The program's icon, drawn from its SVG file (resources/icons/quorvane.svg).
 QIcon AppIcon();
+// An icon drawn from one of the program's SVG pictures, at these pixel sizes.
+QIcon PictureIcon(const QString& svgFile, std::initializer_list<int> sizes);

@@ -1,41 +1,16 @@
 #include "base/Boxes.h"
 
-#include <utility>
-
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
 
 #include "base/AppInfo.h"
 #include "base/Workers.h"
 
 namespace {
-
-// Qt names the button that opens a box's detailed text in English; the program
-// speaks Chinese throughout.
-class BoxWords : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        if (qstrcmp(context, "QMessageBox") != 0) return {};
-        if (qstrcmp(source, "Show Details...") == 0) return QStringLiteral("显示详细信息…");
-        if (qstrcmp(source, "Hide Details...") == 0) return QStringLiteral("隐藏详细信息…");
-        return {};
-    }
-};
-
-void InstallBoxWords() {
-    static BoxWords* words = nullptr;
-    if (words) return;
-    words = new BoxWords(QCoreApplication::instance());
-    QCoreApplication::installTranslator(words);
-}
 
 QWidget* Owner() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -56,16 +31,10 @@ QMessageBox::StandardButton Run(QMessageBox::Icon icon, const QString& text,
     // Once the window is closing nothing more is asked or shown; a question
     // counts as answered No.
     if (ShuttingDown()) return QMessageBox::NoButton;
-    InstallBoxWords();
     QMessageBox box(icon, AppTitle(), Lines(text), buttons, Owner());
     if (!details.isEmpty()) box.setDetailedText(details);
     // A box still open when the program starts to close goes away with it.
     QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, &box, &QDialog::reject);
-    // The program speaks Chinese, its buttons included, whatever the system's language.
-    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
-        {QMessageBox::Ok, u"确定"}, {QMessageBox::Yes, u"是(&Y)"}, {QMessageBox::No, u"否(&N)"}};
-    for (const auto& [button, caption] : captions)
-        if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf16(caption));
     box.setDefaultButton(defaultButton);
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());

@@ -27,6 +27,14 @@ QList<Line> SplitLines(const QByteArray& data) {
     return lines;
 }
 
+// Editors on Windows often begin a UTF-8 file with a byte order mark; it is
+// not part of the first line, and a save keeps it.
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QByteArray WithoutBom(const QByteArray& data) {
+    return data.startsWith(kBom) ? data.mid(kBom.size()) : data;
+}
+
 // The section name of a header line, or a null array when the line is none.
 QByteArray SectionOf(const QByteArray& line) {
     const QByteArray t = line.trimmed();
@@ -56,7 +64,7 @@ qsizetype FindSection(const QList<Line>& lines, const QByteArray& section) {
 QString IniReadValue(const QString& path, const QString& section, const QString& key) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QList<Line> lines = SplitLines(file.readAll());
+    const QList<Line> lines = SplitLines(WithoutBom(file.readAll()));
     const QByteArray sec = section.toUtf8(), k = key.toUtf8();
     const qsizetype header = FindSection(lines, sec);
     if (header < 0) return {};
@@ -76,6 +84,8 @@ bool IniWriteValues(const QString& path, const QString& section,
         if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return false;
         old = file.readAll();
     }
+    const bool bom = old.startsWith(kBom);
+    old = WithoutBom(old);
     QList<Line> lines = SplitLines(old);
     const QByteArray eol =
         old.contains("\r\n") || old.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
@@ -105,7 +115,7 @@ bool IniWriteValues(const QString& path, const QString& section,
         lines.insert(at, {text, eol});
     }
 
-    QByteArray out;
+    QByteArray out = bom ? kBom : QByteArray();
     for (const Line& l : lines) out += l.text + l.eol;
 
     QSaveFile file(path);

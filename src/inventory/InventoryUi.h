@@ -8,7 +8,7 @@
 class QAction;
 class QTableWidget;
 class QWidget;
-class TServerListView;
+class ServerListView;
 
 // The six server commands of the list's popup menu.
 struct ServerMenu {
@@ -21,7 +21,7 @@ struct ServerMenu {
 };
 
 struct InventoryUi {
-    TServerListView* ServerList = nullptr;
+    ServerListView* ServerList = nullptr;
     QWidget* SvrDetails = nullptr;      // the details panel
     QTableWidget* ListView1 = nullptr;  // the details list inside it
     ServerMenu menu;

@@ -25,23 +25,23 @@ std::string Utf8(const QString& s) {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-ScalarValue ScalarOf(const Json& v) {
+ScalarValue ScalarOf(const Json& kept) {
     ScalarValue s;
+    Json unkept;
+    const Json& v = IsKeptNumber(kept) ? (unkept = Unkept(kept)) : kept;
     switch (v.type()) {
         case Json::value_t::string:
             s.kind = ScalarValue::Kind::String;
             s.text = v.get_ref<const std::string&>();
             break;
         case Json::value_t::number_integer:
-            s.kind = ScalarValue::Kind::Integer;
-            s.text = std::to_string(v.get<qint64>());
-            break;
         case Json::value_t::number_unsigned:
             s.kind = ScalarValue::Kind::Integer;
-            s.text = std::to_string(v.get<quint64>());
+            s.text = NumberLiteral(kept);
             break;
         case Json::value_t::number_float:
             s.kind = ScalarValue::Kind::Float;
+            s.text = NumberLiteral(kept);
             s.number = v.get<double>();
             break;
         case Json::value_t::boolean:
@@ -139,7 +139,8 @@ bool TextOf(const ScalarValue& v, std::string& out) {
             out = v.text;
             return true;
         case ScalarValue::Kind::Float:
-            out = Json(v.number).dump();  // as the typed lookup writes a float
+            // A reader that has only the value writes it as the parser would.
+            out = v.text.empty() ? Json(v.number).dump() : v.text;
             return true;
         case ScalarValue::Kind::Null:
             return true;
@@ -150,8 +151,11 @@ bool TextOf(const ScalarValue& v, std::string& out) {
 
 void AppendPlain(const ScalarValue& v, std::string& out) {
     switch (v.kind) {
-        case ScalarValue::Kind::String:
         case ScalarValue::Kind::Integer:
+            // A whole number's value: "-0" is 0.
+            out += v.text == "-0" ? std::string("0") : v.text;
+            break;
+        case ScalarValue::Kind::String:
         case ScalarValue::Kind::Boolean:
             out += v.text;
             break;

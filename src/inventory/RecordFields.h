@@ -40,7 +40,7 @@ enum class RecordKey {
 RecordKey RecordKeyOf(std::string_view name);
 
 // One member value as far as the list cares: its kind and, for scalars, its text
-// (a string's contents, an integer's digits) or a float's value.
+// (a string's contents, a number's literal as written) and a float's value.
 struct ScalarValue {
     enum class Kind : unsigned char { Absent, String, Integer, Float, Boolean, Null, Structured };
     Kind kind = Kind::Absent;

@@ -1,12 +1,13 @@
 #include "inventory/ServerCache.h"
 
 #include "api/JsonParse.h"
+#include "base/Utf8Text.h"
 
 TServerCache ServerCache;
 
 namespace {
 
-QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+QString Text(QByteArrayView utf8) { return Utf8Text(utf8); }
 
 // Generations are unique across caches, so a list never mistakes one cache for another.
 quint64 g_generations = 0;

@@ -7,12 +7,13 @@
 #include <QThreadPool>
 
 #include "base/StatusImages.h"
+#include "base/Utf8Text.h"
 #include "base/WorkInProgress.h"
 #include "inventory/ServerModel.h"
 
 namespace {
 
-// internalId of an index, as in TServerModel: 0 for a top-level row, 1 + group
+// internalId of an index, as in ServerModel: 0 for a top-level row, 1 + group
 // for a server row.
 constexpr quintptr kTopLevel = 0;
 
@@ -21,7 +22,7 @@ int g_immediateOrderLimit = 5000;
 
 }  // namespace
 
-TServerListProxy::TServerListProxy(QObject* parent) : QAbstractProxyModel(parent) {
+ServerListProxy::ServerListProxy(QObject* parent) : QAbstractProxyModel(parent) {
     // The status cell says what runs for its server; only what is on screen needs drawing again.
     connect(&Work(), &WorkInProgress::serverWorkChanged, this, [this] {
         if (rowCount() > 0)
@@ -30,13 +31,13 @@ TServerListProxy::TServerListProxy(QObject* parent) : QAbstractProxyModel(parent
     });
 }
 
-void TServerListProxy::setImmediateOrderLimit(int rows) { g_immediateOrderLimit = rows; }
+void ServerListProxy::setImmediateOrderLimit(int rows) { g_immediateOrderLimit = rows; }
 
-void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
+void ServerListProxy::setSourceModel(QAbstractItemModel* model) {
     beginResetModel();
     if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
     QAbstractProxyModel::setSourceModel(model);
-    m_servers = qobject_cast<TServerModel*>(model);
+    m_servers = qobject_cast<ServerModel*>(model);
     Q_ASSERT(!model || m_servers);
     if (m_servers) {
         connect(m_servers, &QObject::destroyed, this, [this] {
@@ -44,23 +45,23 @@ void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
             m_shown = Shown();
         });
         connect(m_servers, &QAbstractItemModel::modelAboutToBeReset, this,
-                &TServerListProxy::sourceAboutToReset);
-        connect(m_servers, &QAbstractItemModel::modelReset, this, &TServerListProxy::sourceReset);
+                &ServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::modelReset, this, &ServerListProxy::sourceReset);
         connect(m_servers, &QAbstractItemModel::dataChanged, this,
-                &TServerListProxy::sourceDataChanged);
+                &ServerListProxy::sourceDataChanged);
         // The model changes its rows only by a reset; any other change is taken as one.
         connect(m_servers, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                &TServerListProxy::sourceAboutToReset);
+                &ServerListProxy::sourceAboutToReset);
         connect(m_servers, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                &TServerListProxy::sourceAboutToReset);
+                &ServerListProxy::sourceAboutToReset);
         connect(m_servers, &QAbstractItemModel::rowsAboutToBeMoved, this,
-                &TServerListProxy::sourceAboutToReset);
+                &ServerListProxy::sourceAboutToReset);
         connect(m_servers, &QAbstractItemModel::layoutAboutToBeChanged, this,
-                &TServerListProxy::sourceAboutToReset);
-        connect(m_servers, &QAbstractItemModel::rowsInserted, this, &TServerListProxy::sourceReset);
-        connect(m_servers, &QAbstractItemModel::rowsRemoved, this, &TServerListProxy::sourceReset);
-        connect(m_servers, &QAbstractItemModel::rowsMoved, this, &TServerListProxy::sourceReset);
-        connect(m_servers, &QAbstractItemModel::layoutChanged, this, &TServerListProxy::sourceReset);
+                &ServerListProxy::sourceAboutToReset);
+        connect(m_servers, &QAbstractItemModel::rowsInserted, this, &ServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::rowsRemoved, this, &ServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::rowsMoved, this, &ServerListProxy::sourceReset);
+        connect(m_servers, &QAbstractItemModel::layoutChanged, this, &ServerListProxy::sourceReset);
     }
     takeTable();
     endResetModel();
@@ -68,13 +69,13 @@ void TServerListProxy::setSourceModel(QAbstractItemModel* model) {
     tellSortPending();
 }
 
-void TServerListProxy::sourceAboutToReset() {
+void ServerListProxy::sourceAboutToReset() {
     if (m_resetting) return;
     m_resetting = true;
     beginResetModel();
 }
 
-void TServerListProxy::sourceReset() {
+void ServerListProxy::sourceReset() {
     if (!m_resetting) beginResetModel();
     takeTable();
     m_resetting = false;
@@ -85,7 +86,7 @@ void TServerListProxy::sourceReset() {
 
 // A new table: every order known so far, and any still being worked out, was
 // for the one before.
-void TServerListProxy::takeTable() {
+void ServerListProxy::takeTable() {
     ++m_generation;
     m_known.clear();
     m_ordering = 0;
@@ -108,7 +109,7 @@ void TServerListProxy::takeTable() {
     arrange(false);
 }
 
-void TServerListProxy::setFilterText(const QString& text) {
+void ServerListProxy::setFilterText(const QString& text) {
     if (text == m_filter.text()) return;
     ServerFilter next(text);
     // Typing on narrows the list: only the rows shown now can still match.
@@ -117,20 +118,20 @@ void TServerListProxy::setFilterText(const QString& text) {
     relayout([&] { arrange(narrow); });
 }
 
-void TServerListProxy::sortRows(int column, Qt::SortOrder order) {
+void ServerListProxy::sortRows(int column, Qt::SortOrder order) {
     m_wantColumn = column >= 0 && column < ColumnCount ? column : -1;
     m_wantOrder = order;
     showWantedOrder();
     tellSortPending();
 }
 
-void TServerListProxy::tellSortPending() {
+void ServerListProxy::tellSortPending() {
     if (sortPending() == m_pendingTold) return;
     m_pendingTold = !m_pendingTold;
     Q_EMIT sortPendingChanged(m_pendingTold);
 }
 
-void TServerListProxy::takeWantedOrder() {
+void ServerListProxy::takeWantedOrder() {
     if (m_wantColumn < 0 || !m_servers) {
         m_order.reset();
         return;
@@ -159,7 +160,7 @@ void TServerListProxy::takeWantedOrder() {
     }
 }
 
-void TServerListProxy::showWantedOrder() {
+void ServerListProxy::showWantedOrder() {
     const auto shown = m_order;
     const Qt::SortOrder direction = m_shownOrder;
     takeWantedOrder();
@@ -167,10 +168,10 @@ void TServerListProxy::showWantedOrder() {
         relayout([this] { arrange(false); });
 }
 
-void TServerListProxy::startOrder(int column) {
+void ServerListProxy::startOrder(int column) {
     if (m_ordering & (1u << column)) return;
     m_ordering |= 1u << column;
-    QPointer<TServerListProxy> self(this);
+    QPointer<ServerListProxy> self(this);
     const quint64 generation = m_generation;
     const size_t editsSeen = m_edits.size();
     // The task orders its own copy of the table: the rows are shared, not copied,
@@ -190,7 +191,7 @@ void TServerListProxy::startOrder(int column) {
         });
 }
 
-void TServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
+void ServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
                                   size_t editsSeen) {
     if (generation != m_generation) return;
     const int column = order->column;
@@ -200,11 +201,11 @@ void TServerListProxy::orderReady(quint64 generation, std::shared_ptr<const Line
     tellSortPending();
 }
 
-int TServerListProxy::lineOfRow(int group, int sourceRow) const {
+int ServerListProxy::lineOfRow(int group, int sourceRow) const {
     return m_servers->groupLines(group)[size_t(sourceRow)];
 }
 
-bool TServerListProxy::ascendingBefore(int a, int b) const {
+bool ServerListProxy::ascendingBefore(int a, int b) const {
     if (!m_changed[size_t(a)] && !m_changed[size_t(b)])
         return m_order->rank[size_t(a)] < m_order->rank[size_t(b)];
     // A row changed since the order was worked out is placed by its present texts,
@@ -214,11 +215,11 @@ bool TServerListProxy::ascendingBefore(int a, int b) const {
     return c != 0 ? c < 0 : a < b;
 }
 
-bool TServerListProxy::shownBefore(int a, int b) const {
+bool ServerListProxy::shownBefore(int a, int b) const {
     return m_shownOrder == Qt::AscendingOrder ? ascendingBefore(a, b) : ascendingBefore(b, a);
 }
 
-void TServerListProxy::arrange(bool narrowOnly) {
+void ServerListProxy::arrange(bool narrowOnly) {
     if (!m_servers) {
         m_shown = Shown();
         return;
@@ -263,7 +264,7 @@ void TServerListProxy::arrange(bool narrowOnly) {
 }
 
 // Rows in ascending order but for the changed ones, which go in by comparison.
-void TServerListProxy::placeChangedLines(std::vector<int>& rows, int group) const {
+void ServerListProxy::placeChangedLines(std::vector<int>& rows, int group) const {
     const ServerTable& table = m_servers->table();
     for (int line : m_changedLines) {
         const ServerRow& row = table.row(line);
@@ -275,7 +276,7 @@ void TServerListProxy::placeChangedLines(std::vector<int>& rows, int group) cons
     }
 }
 
-void TServerListProxy::indexShown() {
+void ServerListProxy::indexShown() {
     for (int g = 0; g < kGroupCount; ++g) {
         std::vector<int>& at = m_shown.at[size_t(g)];
         at.assign(m_servers->groupLines(g).size(), -1);
@@ -287,7 +288,7 @@ void TServerListProxy::indexShown() {
         m_shown.bareAt[size_t(m_shown.bare[i] - kGroupCount)] = int(i);
 }
 
-void TServerListProxy::relayout(const std::function<void()>& change) {
+void ServerListProxy::relayout(const std::function<void()>& change) {
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList from = persistentIndexList();
     QModelIndexList sources;
@@ -302,7 +303,7 @@ void TServerListProxy::relayout(const std::function<void()>& change) {
     Q_EMIT shownChanged();
 }
 
-bool TServerListProxy::staysAt(int group, int at) const {
+bool ServerListProxy::staysAt(int group, int at) const {
     if (!m_order) return true;  // the provider's order: a row's data never moves it
     const std::vector<int>& rows = m_shown.rows[size_t(group)];
     const int line = lineOfRow(group, rows[size_t(at)]);
@@ -312,7 +313,7 @@ bool TServerListProxy::staysAt(int group, int at) const {
     return true;
 }
 
-void TServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+void ServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                          const QList<int>& roles) {
     if (m_resetting || !m_servers || !topLeft.isValid()) return;
     const QModelIndex sourceParent = topLeft.parent();
@@ -361,15 +362,15 @@ void TServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QMode
     }
 }
 
-int TServerListProxy::shownServers() const {
+int ServerListProxy::shownServers() const {
     size_t shown = m_shown.bare.size();
     for (const auto& rows : m_shown.rows) shown += rows.size();
     return int(shown);
 }
 
-int TServerListProxy::allServers() const { return m_servers ? m_servers->table().count() : 0; }
+int ServerListProxy::allServers() const { return m_servers ? m_servers->table().count() : 0; }
 
-QModelIndex TServerListProxy::mapToSource(const QModelIndex& proxyIndex) const {
+QModelIndex ServerListProxy::mapToSource(const QModelIndex& proxyIndex) const {
     if (!proxyIndex.isValid() || !m_servers || proxyIndex.model() != this) return {};
     const int row = proxyIndex.row(), column = proxyIndex.column();
     const quintptr id = proxyIndex.internalId();
@@ -383,7 +384,7 @@ QModelIndex TServerListProxy::mapToSource(const QModelIndex& proxyIndex) const {
     return m_servers->index(rows[size_t(row)], column, m_servers->groupIndex(int(id - 1)));
 }
 
-QModelIndex TServerListProxy::mapFromSource(const QModelIndex& sourceIndex) const {
+QModelIndex ServerListProxy::mapFromSource(const QModelIndex& sourceIndex) const {
     if (!sourceIndex.isValid() || !m_servers || sourceIndex.model() != m_servers) return {};
     const int row = sourceIndex.row(), column = sourceIndex.column();
     const QModelIndex sourceParent = sourceIndex.parent();
@@ -400,7 +401,7 @@ QModelIndex TServerListProxy::mapFromSource(const QModelIndex& sourceIndex) cons
     return createIndex(at[size_t(row)], column, quintptr(g + 1));
 }
 
-QModelIndex TServerListProxy::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex ServerListProxy::index(int row, int column, const QModelIndex& parent) const {
     if (!m_servers || row < 0 || column < 0 || column >= ColumnCount) return {};
     if (!parent.isValid())
         return size_t(row) < kGroupCount + m_shown.bare.size()
@@ -413,16 +414,16 @@ QModelIndex TServerListProxy::index(int row, int column, const QModelIndex& pare
     return createIndex(row, column, quintptr(parent.row() + 1));
 }
 
-QModelIndex TServerListProxy::parent(const QModelIndex& child) const {
+QModelIndex ServerListProxy::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == kTopLevel) return {};
     return createIndex(int(child.internalId() - 1), 0, kTopLevel);
 }
 
-QModelIndex TServerListProxy::sibling(int row, int column, const QModelIndex& index) const {
+QModelIndex ServerListProxy::sibling(int row, int column, const QModelIndex& index) const {
     return index.isValid() ? this->index(row, column, parent(index)) : QModelIndex();
 }
 
-int TServerListProxy::rowCount(const QModelIndex& parent) const {
+int ServerListProxy::rowCount(const QModelIndex& parent) const {
     if (!m_servers) return 0;
     if (!parent.isValid()) return kGroupCount + int(m_shown.bare.size());
     if (parent.model() != this || parent.internalId() != kTopLevel || parent.row() >= kGroupCount ||
@@ -431,22 +432,22 @@ int TServerListProxy::rowCount(const QModelIndex& parent) const {
     return int(m_shown.rows[size_t(parent.row())].size());
 }
 
-int TServerListProxy::columnCount(const QModelIndex&) const { return m_servers ? ColumnCount : 0; }
+int ServerListProxy::columnCount(const QModelIndex&) const { return m_servers ? ColumnCount : 0; }
 
-bool TServerListProxy::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
+bool ServerListProxy::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
-QVariant TServerListProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ServerListProxy::headerData(int section, Qt::Orientation orientation, int role) const {
     return m_servers ? m_servers->headerData(section, orientation, role) : QVariant();
 }
 
-QVariant TServerListProxy::data(const QModelIndex& index, int role) const {
+QVariant ServerListProxy::data(const QModelIndex& index, int role) const {
     if (index.column() == ColumnStatus && (role == Qt::DecorationRole || role == Qt::ToolTipRole) &&
         m_servers) {
         const int line = m_servers->lineOf(mapToSource(index));
         const ServerRow* row = line < 0 ? nullptr : &m_servers->table().row(line);
         if (row && row->group() != GroupNone) {
             const QString busy = Work().anyServerWork()
-                                     ? Work().serverWork(QString::fromUtf8(row->id()))
+                                     ? Work().serverWork(Utf8Text(row->id()))
                                      : QString();
             if (!busy.isEmpty())
                 return role == Qt::DecorationRole ? QVariant(BusyIcon())

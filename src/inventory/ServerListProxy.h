@@ -5,7 +5,7 @@
 // a command for that server runs. Groups keep their order and are never
 // filtered themselves: the list hides a group when none of its rows is left.
 //
-// Made for TServerModel's two levels, so that at 100,000 servers a keystroke in
+// Made for ServerModel's two levels, so that at 100,000 servers a keystroke in
 // the filter or a click on a header costs the user-interface thread one pass
 // over the rows. Putting a large table in order by a new column takes longer:
 // that runs on a pool thread, and the rows keep their present order until it
@@ -24,12 +24,12 @@
 #include "inventory/ServerFilter.h"
 #include "inventory/ServerOrder.h"
 
-class TServerModel;
+class ServerModel;
 
-class TServerListProxy : public QAbstractProxyModel {
+class ServerListProxy : public QAbstractProxyModel {
     Q_OBJECT
 public:
-    explicit TServerListProxy(QObject* parent = nullptr);
+    explicit ServerListProxy(QObject* parent = nullptr);
 
     void setFilterText(const QString& text);
     QString filterText() const { return m_filter.text(); }
@@ -114,7 +114,7 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 
-    TServerModel* m_servers = nullptr;
+    ServerModel* m_servers = nullptr;
     ServerFilter m_filter;
     int m_wantColumn = -1;
     Qt::SortOrder m_wantOrder = Qt::AscendingOrder;

@@ -8,17 +8,18 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "base/Utf8Text.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListProxy.h"
 
-TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
-    m_servers = new TServerModel(this);
-    m_proxy = new TServerListProxy(this);
+ServerListView::ServerListView(QWidget* parent) : QTreeView(parent) {
+    m_servers = new ServerModel(this);
+    m_proxy = new ServerListProxy(this);
     m_proxy->setSourceModel(m_servers);
     setModel(m_proxy);
     // A large list is put in order off this thread; the pointer says it is on its way.
-    connect(m_proxy, &TServerListProxy::sortPendingChanged, this, [this](bool pending) {
+    connect(m_proxy, &ServerListProxy::sortPendingChanged, this, [this](bool pending) {
         if (pending)
             viewport()->setCursor(Qt::BusyCursor);
         else
@@ -40,11 +41,11 @@ TServerListView::TServerListView(QWidget* parent) : QTreeView(parent) {
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
     setAllColumnsShowFocus(true);
-    connect(m_servers, &QAbstractItemModel::modelReset, this, &TServerListView::textsChanged);
-    connect(m_servers, &QAbstractItemModel::dataChanged, this, &TServerListView::textsChanged);
+    connect(m_servers, &QAbstractItemModel::modelReset, this, &ServerListView::textsChanged);
+    connect(m_servers, &QAbstractItemModel::dataChanged, this, &ServerListView::textsChanged);
 }
 
-QList<int> TServerListView::neededWidths() const {
+QList<int> ServerListView::neededWidths() const {
     QList<int> widths(ColumnCount, 0);
     const ServerTable& table = m_servers->table();
     // Measuring every row would cost too much at 100,000 servers: the longest
@@ -74,24 +75,24 @@ QList<int> TServerListView::neededWidths() const {
     return widths;
 }
 
-void TServerListView::setModel(QAbstractItemModel* model) {
+void ServerListView::setModel(QAbstractItemModel* model) {
     for (const auto& c : m_modelConnections) disconnect(c);
     m_modelConnections.clear();
     QTreeView::setModel(model);
     if (!model) return;
     // Headers follow their groups, whatever changed the rows (a proxy's filter too).
     m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this,
-                                  &TServerListView::showGroups);
+                                  &ServerListView::showGroups);
     m_modelConnections << connect(model, &QAbstractItemModel::layoutChanged, this,
-                                  &TServerListView::showGroups);
+                                  &ServerListView::showGroups);
     m_modelConnections << connect(model, &QAbstractItemModel::rowsInserted, this,
-                                  &TServerListView::showGroups);
+                                  &ServerListView::showGroups);
     m_modelConnections << connect(model, &QAbstractItemModel::rowsRemoved, this,
-                                  &TServerListView::showGroups);
+                                  &ServerListView::showGroups);
     showGroups();
 }
 
-void TServerListView::showGroups() {
+void ServerListView::showGroups() {
     QAbstractItemModel* m = model();
     if (!m) return;
     const int top = m->rowCount();
@@ -104,13 +105,13 @@ void TServerListView::showGroups() {
     }
 }
 
-void TServerListView::setEmptyText(const QString& text) {
+void ServerListView::setEmptyText(const QString& text) {
     if (text == m_emptyText) return;
     m_emptyText = text;
     viewport()->update();
 }
 
-bool TServerListView::showsServers() const {
+bool ServerListView::showsServers() const {
     const QAbstractItemModel* m = model();
     if (!m) return false;
     for (int r = 0; r < m->rowCount(); ++r) {
@@ -120,7 +121,7 @@ bool TServerListView::showsServers() const {
     return false;
 }
 
-void TServerListView::paintEvent(QPaintEvent* event) {
+void ServerListView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
     if (m_emptyText.isEmpty() || showsServers()) return;
     QPainter p(viewport());
@@ -129,7 +130,7 @@ void TServerListView::paintEvent(QPaintEvent* event) {
     p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
 }
 
-void TServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+void ServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     if (!index.data(HeaderRole).toBool()) {
         QTreeView::drawRow(painter, option, index);
@@ -144,7 +145,7 @@ void TServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
     itemDelegateForIndex(index)->paint(painter, opt, index);
 }
 
-void TServerListView::selectionChanged(const QItemSelection& selected,
+void ServerListView::selectionChanged(const QItemSelection& selected,
                                        const QItemSelection& deselected) {
     QTreeView::selectionChanged(selected, deselected);
     Q_EMIT serverSelectionChanged();
@@ -159,37 +160,25 @@ QModelIndex SourceIndex(const QModelIndex& index) {
 
 const ServerRow* ServerRowAt(const QModelIndex& index) {
     const QModelIndex source = SourceIndex(index);
-    const auto* model = qobject_cast<const TServerModel*>(source.model());
+    const auto* model = qobject_cast<const ServerModel*>(source.model());
     if (!model) return nullptr;
     const int line = model->lineOf(source);
     return line < 0 ? nullptr : &model->table().row(line);
 }
 
-void ClearServerRows(TServerListView* list) {
+void ClearServerRows(ServerListView* list) {
     // Clearing the selection first tells the window the selection is gone.
     list->selectionModel()->clear();
-    TServerModel* model = list->serverModel();
-    model->setTable(ServerTable());
-    model->shownGeneration = 0;
+    list->serverModel()->clear();
 }
 
-void RebuildServerList(TServerListView* list, const TServerCache& cache) {
+void RebuildServerList(ServerListView* list, const TServerCache& cache) {
     list->selectionModel()->clear();
     // Disabling the list sends the keyboard focus elsewhere; it comes back with
     // the list, so a keyboard user goes on where they were.
     const bool hadFocus = list->hasFocus() || (list->window()->focusWidget() == list);
     list->setEnabled(false);
-    TServerModel* model = list->serverModel();
-    if (model->shownGeneration == cache.generation()) {
-        std::vector<int> lines;
-        for (int e = model->shownEdits; e < cache.edits(); ++e)
-            lines.push_back(cache.editedLine(e));
-        if (!lines.empty()) model->updateLines(cache.table(), lines);
-    } else {
-        model->setTable(cache.table());
-    }
-    model->shownGeneration = cache.generation();
-    model->shownEdits = cache.edits();
+    list->serverModel()->follow(cache);
     list->setEnabled(true);
     if (hadFocus) list->setFocus(Qt::OtherFocusReason);
 }
@@ -199,7 +188,7 @@ void RebuildServerList() {
         RebuildServerList(ui->ServerList, ServerCache);
 }
 
-SelectedServer SelectedServerOf(const TServerListView* list) {
+SelectedServer SelectedServerOf(const ServerListView* list) {
     SelectedServer s;
     const QItemSelectionModel* selection = list->selectionModel();
     if (!selection) return s;
@@ -210,14 +199,14 @@ SelectedServer SelectedServerOf(const TServerListView* list) {
     s.valid = true;
     s.group = row->group();
     if (s.group != GroupNone) {
-        s.id = QString::fromUtf8(row->id());
-        s.ip = QString::fromUtf8(row->address());
-        s.name = QString::fromUtf8(row->name());
+        s.id = Utf8Text(row->id());
+        s.ip = Utf8Text(row->address());
+        s.name = Utf8Text(row->name());
     }
     return s;
 }
 
-QList<QModelIndex> ServerRows(const TServerListView* list) {
+QList<QModelIndex> ServerRows(const ServerListView* list) {
     QList<QModelIndex> all;
     const QAbstractItemModel* m = list->model();
     if (!m) return all;

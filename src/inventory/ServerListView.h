@@ -1,12 +1,12 @@
 #pragma once
 
-// The grouped server list `ServerList`: a tree view over TServerModel with the
+// The grouped server list `ServerList`: a tree view over ServerModel with the
 // four group headers (shown only while their group has servers, always
 // expanded, their caption across the whole row) and the servers under them.
 //
 // Code that turns an index of the view into a server goes through SourceIndex()
 // and ServerRowAt(), which look through any proxy model set between the view
-// and TServerModel.
+// and ServerModel.
 
 #include <QList>
 #include <QModelIndex>
@@ -16,17 +16,17 @@
 #include "inventory/ServerModel.h"
 
 class TServerCache;
-class TServerListProxy;
+class ServerListProxy;
 
-class TServerListView : public QTreeView {
+class ServerListView : public QTreeView {
     Q_OBJECT
 public:
-    explicit TServerListView(QWidget* parent = nullptr);
+    explicit ServerListView(QWidget* parent = nullptr);
 
     // The model of the servers, whatever model() is (it may be a proxy over this one).
-    TServerModel* serverModel() const { return m_servers; }
+    ServerModel* serverModel() const { return m_servers; }
     // The filter and sort between that model and the view.
-    TServerListProxy* listProxy() const { return m_proxy; }
+    ServerListProxy* listProxy() const { return m_proxy; }
 
     // Drawn in the middle of the list while it shows no server: what to do next.
     void setEmptyText(const QString& text);
@@ -54,13 +54,13 @@ protected:
 private:
     void showGroups();
 
-    TServerModel* m_servers = nullptr;
-    TServerListProxy* m_proxy = nullptr;
+    ServerModel* m_servers = nullptr;
+    ServerListProxy* m_proxy = nullptr;
     QString m_emptyText;
     QList<QMetaObject::Connection> m_modelConnections;
 };
 
-// The index of TServerModel behind an index of a view (or of a proxy chain).
+// The index of ServerModel behind an index of a view (or of a proxy chain).
 QModelIndex SourceIndex(const QModelIndex& index);
 // The cache row behind an index of the list; null for a header or no row.
 const ServerRow* ServerRowAt(const QModelIndex& index);
@@ -70,9 +70,9 @@ void RebuildServerList();
 // Shows the cache in the list: nothing is selected afterwards. Rows of the cache
 // replaced since the list last showed it are replaced in place; any other change
 // resets the list.
-void RebuildServerList(TServerListView* list, const TServerCache& cache);
+void RebuildServerList(ServerListView* list, const TServerCache& cache);
 // Removes every server row (the list is empty until the next rebuild).
-void ClearServerRows(TServerListView* list);
+void ClearServerRows(ServerListView* list);
 
 struct SelectedServer {
     bool valid = false;
@@ -81,8 +81,8 @@ struct SelectedServer {
     QString ip;    // the "IP" column
     QString name;  // the "名称" column
 };
-SelectedServer SelectedServerOf(const TServerListView* list);
+SelectedServer SelectedServerOf(const ServerListView* list);
 
 // Every server row of the list in display order, as indexes of the view's model
 // (column 0): group 0 first, rows without a group last.
-QList<QModelIndex> ServerRows(const TServerListView* list);
+QList<QModelIndex> ServerRows(const ServerListView* list);

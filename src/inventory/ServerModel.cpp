@@ -8,13 +8,15 @@
 #include <QFont>
 
 #include "base/StatusImages.h"
+#include "inventory/ServerCache.h"
+#include "base/Utf8Text.h"
 
 namespace {
 
 // internalId of an index: 0 for a top-level row, 1 + group for a server row.
 constexpr quintptr kTopLevel = 0;
 
-QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
+QString Text(QByteArrayView utf8) { return Utf8Text(utf8); }
 
 QString StatusText(int image) {
     switch (image) {
@@ -44,11 +46,11 @@ QString CellText(const ServerRow& row, int column) {
 
 }  // namespace
 
-TServerModel::TServerModel(QObject* parent) : QAbstractItemModel(parent) {}
+ServerModel::ServerModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-TServerModel::~TServerModel() { ReleaseOffUiThread(std::move(m_table)); }
+ServerModel::~ServerModel() { ReleaseOffUiThread(std::move(m_table)); }
 
-void TServerModel::regroup() {
+void ServerModel::regroup() {
     for (auto& lines : m_groupLines) lines.clear();
     m_bareLines.clear();
     const int n = m_table.count();
@@ -58,7 +60,10 @@ void TServerModel::regroup() {
     }
 }
 
-void TServerModel::setTable(const ServerTable& table) {
+void ServerModel::setTable(const ServerTable& table) {
+    // Rows from elsewhere: no cache state is shown any more.
+    m_shownGeneration = 0;
+    m_shownEdits = 0;
     beginResetModel();
     ServerTable old = std::move(m_table);
     m_table = table;
@@ -67,7 +72,7 @@ void TServerModel::setTable(const ServerTable& table) {
     ReleaseOffUiThread(std::move(old));
 }
 
-void TServerModel::updateLines(const ServerTable& table, const std::vector<int>& lines) {
+void ServerModel::updateLines(const ServerTable& table, const std::vector<int>& lines) {
     bool inPlace = table.count() == m_table.count();
     for (int line : lines)
         inPlace = inPlace && line >= 0 && line < m_table.count() &&
@@ -83,7 +88,21 @@ void TServerModel::updateLines(const ServerTable& table, const std::vector<int>&
         Q_EMIT dataChanged(indexOfLine(line, 0), indexOfLine(line, ColumnCount - 1));
 }
 
-int TServerModel::lineOf(const QModelIndex& index) const {
+void ServerModel::follow(const TServerCache& cache) {
+    if (m_shownGeneration == cache.generation()) {
+        std::vector<int> lines;
+        for (int e = m_shownEdits; e < cache.edits(); ++e) lines.push_back(cache.editedLine(e));
+        if (!lines.empty()) updateLines(cache.table(), lines);
+    } else {
+        setTable(cache.table());
+    }
+    m_shownGeneration = cache.generation();
+    m_shownEdits = cache.edits();
+}
+
+void ServerModel::clear() { setTable(ServerTable()); }
+
+int ServerModel::lineOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return -1;
     const quintptr id = index.internalId();
     const size_t row = size_t(index.row());
@@ -95,7 +114,7 @@ int TServerModel::lineOf(const QModelIndex& index) const {
     return row < lines.size() ? lines[row] : -1;
 }
 
-QModelIndex TServerModel::indexOfLine(int line, int column) const {
+QModelIndex ServerModel::indexOfLine(int line, int column) const {
     if (line < 0 || line >= m_table.count()) return {};
     const int group = m_table.row(line).group();
     const auto& lines = group == GroupNone ? m_bareLines : m_groupLines[size_t(group)];
@@ -107,12 +126,12 @@ QModelIndex TServerModel::indexOfLine(int line, int column) const {
                               : createIndex(pos, column, quintptr(group + 1));
 }
 
-QModelIndex TServerModel::groupIndex(int group) const {
+QModelIndex ServerModel::groupIndex(int group) const {
     if (group < 0 || group >= kGroupCount) return {};
     return createIndex(group, 0, kTopLevel);
 }
 
-QModelIndex TServerModel::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex ServerModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= ColumnCount) return {};
     if (!parent.isValid()) {
         if (size_t(row) >= kGroupCount + m_bareLines.size()) return {};
@@ -124,21 +143,21 @@ QModelIndex TServerModel::index(int row, int column, const QModelIndex& parent) 
     return createIndex(row, column, quintptr(parent.row() + 1));
 }
 
-QModelIndex TServerModel::parent(const QModelIndex& child) const {
+QModelIndex ServerModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == kTopLevel) return {};
     return createIndex(int(child.internalId() - 1), 0, kTopLevel);
 }
 
-int TServerModel::rowCount(const QModelIndex& parent) const {
+int ServerModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) return kGroupCount + int(m_bareLines.size());
     if (parent.internalId() != kTopLevel || parent.row() >= kGroupCount || parent.column() != 0)
         return 0;
     return int(m_groupLines[size_t(parent.row())].size());
 }
 
-int TServerModel::columnCount(const QModelIndex&) const { return ColumnCount; }
+int ServerModel::columnCount(const QModelIndex&) const { return ColumnCount; }
 
-QVariant TServerModel::data(const QModelIndex& index, int role) const {
+QVariant ServerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int column = index.column();
     if (index.internalId() == kTopLevel && index.row() < kGroupCount) {
@@ -206,14 +225,14 @@ QVariant TServerModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant TServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const kCaptions[ColumnCount] = {"编号", "名称", "IP", "更新", "状态"};
     if (section < 0 || section >= ColumnCount) return {};
     return QString::fromUtf8(kCaptions[section]);
 }
 
-Qt::ItemFlags TServerModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags ServerModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     // Headers are not servers: they cannot be selected.
     if (index.internalId() == kTopLevel && index.row() < kGroupCount) return Qt::ItemIsEnabled;

@@ -34,6 +34,8 @@
 
 #include "inventory/ServerTable.h"
 
+class TServerCache;
+
 constexpr int RowGroupRole = Qt::UserRole + 1;
 constexpr int StatusImageRole = Qt::UserRole + 2;
 constexpr int HeaderRole = Qt::UserRole + 3;
@@ -45,11 +47,11 @@ constexpr int SortRole = Qt::UserRole + 8;
 
 enum ServerColumn { ColumnId, ColumnName, ColumnAddress, ColumnReftime, ColumnStatus, ColumnCount };
 
-class TServerModel : public QAbstractItemModel {
+class ServerModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit TServerModel(QObject* parent = nullptr);
-    ~TServerModel() override;
+    explicit ServerModel(QObject* parent = nullptr);
+    ~ServerModel() override;
 
     // Shows these rows instead (a reset); the rows shown before are let go of
     // off the user-interface thread.
@@ -70,10 +72,11 @@ public:
     const std::vector<int>& groupLines(int group) const { return m_groupLines[size_t(group)]; }
     const std::vector<int>& bareLines() const { return m_bareLines; }
 
-    // What the list remembers of the cache it last showed (see TServerCache).
-    quint64 shownGeneration = 0;
-    int shownEdits = 0;
-    const void* shownCache = nullptr;
+    // Shows the cache's rows: when it last showed this cache, only the lines
+    // edited since are replaced; otherwise the model resets to the cache's table.
+    void follow(const TServerCache& cache);
+    // Shows no rows, and forgets which cache it showed.
+    void clear();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -88,6 +91,10 @@ private:
     void regroup();
 
     ServerTable m_table;
+    // Which cache state is shown (see TServerCache): its generation and how many
+    // of its in-place edits.
+    quint64 m_shownGeneration = 0;
+    int m_shownEdits = 0;
     std::array<std::vector<int>, kGroupCount> m_groupLines;  // cache lines, in cache order
     std::vector<int> m_bareLines;                            // lines of no group
 };

@@ -7,6 +7,8 @@
 
 #include <QThreadPool>
 
+#include "base/Utf8Text.h"
+
 namespace {
 
 constexpr quint32 kFnvBasis = 2166136261u;
@@ -51,13 +53,13 @@ quint32 LineIndex::hashOf(QByteArrayView text) const {
     if (IsAscii(text)) return Fnv(text, true);
     // Letter case beyond ASCII: hash the case-folded text, so that every spelling
     // that compares equal ignoring case lands in the same place.
-    return Fnv(QString::fromUtf8(text).toCaseFolded().toUtf8(), true);
+    return Fnv(Utf8Text(text).toCaseFolded().toUtf8(), true);
 }
 
 bool LineIndex::same(QByteArrayView a, QByteArrayView b) const {
     if (m_match == Match::Exact) return a == b;
     if (IsAscii(a) && IsAscii(b)) return a.compare(b, Qt::CaseInsensitive) == 0;
-    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    return Utf8Text(a).compare(Utf8Text(b), Qt::CaseInsensitive) == 0;
 }
 
 QByteArrayView LineIndex::textOf(const ServerRow& row) const {
@@ -161,15 +163,6 @@ int ServerTable::lineOfPlainId(const QString& id) const {
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
-#endif
-}
-
-void KeepLargeBuffersApart() {
-#ifdef __GLIBC__
-    // Setting it at all also stops glibc from raising it later. Not lower: the
-    // smaller buffers of a refresh come and go by the thousand, and fresh pages
-    // for each made reading a large answer three times slower.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

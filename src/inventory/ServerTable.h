@@ -122,13 +122,6 @@ constexpr int kLargeServerTable = 5000;
 // The allocator keeps freed pages for reuse; after a large account's answer and
 // rows they are better given back, or the program stays at its peak size.
 void ReturnFreedMemory();
-// Gives every large buffer (4 MiB and more: a download as it grows) pages of its own,
-// handed back as soon as it is freed. Left to itself, glibc raises that size
-// after the first large buffer is freed and then puts such buffers among the
-// rows; the holes they leave there stay resident after a trim, so a large account
-// kept up to a table's worth of memory more after a refresh. Called once, first
-// thing in main().
-void KeepLargeBuffersApart();
 
 // Lets go of a table on a pool thread: freeing the rows of a large account takes
 // long enough to be felt on the user-interface thread.

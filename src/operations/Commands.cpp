@@ -52,11 +52,12 @@ void OpenReinstallDialog(const SelectedServer& row, const QStringList& entries) 
 
 }  // namespace
 
-void StartPowerCommand(const QString& operstr, const QString& id) {
+void StartPowerCommand(const QString& operstr, const SelectedServer& row) {
     // The menu offers the command only with a server selected; without one there
-    // is nothing to send it to.
-    if (id.isEmpty()) return;
-    StartOperation(id, operstr);
+    // is nothing to send it to. A row whose id is empty is sent as it is: the
+    // provider's answer tells the user why nothing happened.
+    if (!row.valid) return;
+    StartOperation(row.id, operstr);
 }
 
 void RootPasswordCommand(const SelectedServer& row) {
