@@ -14,17 +14,6 @@ constexpr quintptr kTopLevel = 0;
 
 QString Text(QByteArrayView utf8) { return QString::fromUtf8(utf8); }
 
-QString StatusText(int image) {
-    switch (image) {
-        case StatusRunning:
-            return QStringLiteral("运行中");
-        case StatusStopped:
-            return QStringLiteral("未运行");
-        default:
-            return QStringLiteral("无状态信息");
-    }
-}
-
 QString CellText(const ServerRow& row, int column) {
     switch (column) {
         case ColumnId:

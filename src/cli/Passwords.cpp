@@ -1,0 +1,83 @@
+#include "cli/Passwords.h"
+
+#include <QCommandLineParser>
+
+#include "api/ApiUrls.h"
+#include "api/CallApi.h"
+#include "api/Envelope.h"
+#include "api/JsonParse.h"
+#include "cli/Output.h"
+#include "cli/Provider.h"
+
+namespace cli {
+
+ResetPassword::ResetPassword() {
+    name = QStringLiteral("reset-password");
+    description = Tr("重置服务器的 root 密码（会重启服务器）；新密码写到标准输出。");
+    options << QCommandLineOption(QStringLiteral("yes"),
+                                  Tr("确认：重置需要重启服务器，未保存的数据可能丢失。"));
+    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+    minArguments = maxArguments = 1;
+}
+
+int ResetPassword::execute(const QStringList& args) {
+    int exitCode = ExitDone;
+    const auto parser = parse(args, &exitCode);
+    if (!parser) return exitCode;
+    if (!parser->isSet(QStringLiteral("yes"))) {
+        Err(Tr("重置root密码需要重启服务器，这有可能导致未保存的数据丢失。"));
+        Err(Tr("没有发送任何请求；确认要重置请加上 --yes。"));
+        return ExitUsage;
+    }
+    if (!LoadAccount()) return ExitUsage;
+    Server server;
+    const QString id = parser->positionalArguments().at(1);
+    exitCode = FetchServer(id, &server);
+    if (exitCode != ExitDone) return exitCode;
+    const QString refusal = RefusalFor(KindCommand::ResetPassword, server.group);
+    if (!refusal.isEmpty()) {
+        Err(id + QStringLiteral(": ") + refusal + Tr("，没有发送"));
+        return ExitUsage;
+    }
+    const QString displayName = Tr("重置root密码");
+    const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));
+    if (!SucceededByJsonText(envelope)) {
+        Err(id + QStringLiteral(": ") + FailureLine(FailedText(displayName)));
+        return ExitOfFailedRequest();
+    }
+    Err(id + QStringLiteral(": ") + SucceededText(displayName));
+    Out(PlainValueOf(envelope, "msg"));
+    return ExitDone;
+}
+
+InitialPassword::InitialPassword() {
+    name = QStringLiteral("initial-password");
+    description = Tr("显示“云服务器--全球”服务器安装时的初始 root 密码（重装后也只有初始密码）。");
+    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+    minArguments = maxArguments = 1;
+}
+
+int InitialPassword::execute(const QStringList& args) {
+    int exitCode = ExitDone;
+    const auto parser = parse(args, &exitCode);
+    if (!parser) return exitCode;
+    if (!LoadAccount()) return ExitUsage;
+    Server server;
+    const QString id = parser->positionalArguments().at(1);
+    exitCode = FetchServer(id, &server);
+    if (exitCode != ExitDone) return exitCode;
+    const QString refusal = RefusalFor(KindCommand::InitialPassword, server.group);
+    if (!refusal.isEmpty()) {
+        Err(id + QStringLiteral(": ") + refusal);
+        return ExitUsage;
+    }
+    const Json record = ParseJsonObject(QString::fromUtf8(server.record));
+    if (!record.contains("default_password")) {
+        Err(id + QStringLiteral(": ") + Tr("服务商的记录里没有初始密码"));
+        return ExitFailed;
+    }
+    Out(PlainValueOf(record, "default_password"));
+    return ExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/Command.h"
+
+namespace cli {
+
+// reset-password ID --yes: the provider gives the server a new root password,
+// which goes to standard output only. Without --yes nothing is sent.
+class ResetPassword : public Command {
+public:
+    ResetPassword();
+    int execute(const QStringList& arguments) override;
+};
+
+// initial-password ID: the root password a "vs2" server was installed with, from
+// its record; nothing is changed.
+class InitialPassword : public Command {
+public:
+    InitialPassword();
+    int execute(const QStringList& arguments) override;
+};
+
+}  // namespace cli
