@@ -5,13 +5,14 @@
 
 #include "app/AppOptions.h"
 #include "cli/AccountSet.h"
+#include "cli/InitialPassword.h"
 #include "cli/List.h"
 #include "cli/ListOs.h"
 #include "cli/Output.h"
-#include "cli/Passwords.h"
 #include "cli/Power.h"
 #include "cli/Refresh.h"
 #include "cli/Reinstall.h"
+#include "cli/ResetPassword.h"
 #include "cli/Show.h"
 
 namespace cli {

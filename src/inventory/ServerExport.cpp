@@ -58,6 +58,7 @@ const char* StateWordOfRow(const ServerRow& row) {
 
 ServerRowWriter::ServerRowWriter(QIODevice* out, ExportFormat format)
     : m_out(out), m_format(format) {
+    for (int group = 0; group < kGroupCount; ++group) m_groups[group] = GroupHeaderText(group).toUtf8();
     m_buffer.reserve(kFlushBytes + 64 * 1024);
     if (m_format == ExportFormat::Csv)
         m_buffer.append("id,kind,group,name,ip,state,reftime\r\n");
@@ -121,7 +122,7 @@ void ServerRowWriter::jsonString(QByteArrayView text) {
 }
 
 void ServerRowWriter::add(const ServerRow& row) {
-    const QByteArray group = GroupHeaderText(row.group()).toUtf8();
+    const QByteArray& group = m_groups[row.group() == GroupNone ? kGroupCount : row.group()];
     const QByteArrayView state(StateWordOfRow(row));
     if (m_format == ExportFormat::Csv) {
         csvField(row.id(), false);

@@ -14,6 +14,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+
 class QIODevice;
 class ServerRow;
 
@@ -49,6 +50,7 @@ private:
 
     QIODevice* m_out;
     ExportFormat m_format;
+    QByteArray m_groups[5];  // the headers of groups 0-3, then none
     QByteArray m_buffer;
     int m_count = 0;
     bool m_ok = true;

@@ -4,14 +4,6 @@
 
 namespace cli {
 
-// reset-password ID --yes: the provider gives the server a new root password,
-// which goes to standard output only. Without --yes nothing is sent.
-class ResetPassword : public Command {
-public:
-    ResetPassword();
-    int execute(const QStringList& arguments) override;
-};
-
 // initial-password ID: the root password a "vs2" server was installed with, from
 // its record; nothing is changed.
 class InitialPassword : public Command {
