@@ -222,8 +222,8 @@ void TestCli::listJsonNamesEveryServerWithItsKind() {
         byKey.insert(key, item);
     }
     for (const Json& server : servers) {
-        const std::string id = server["id"].is_string() ? server["id"].get<std::string>()
-                                                        : server["id"].dump();
+        const std::string id =
+            server["id"].is_string() ? server["id"].get<std::string>() : server["id"].dump();
         const QString key =
             QString::fromStdString(server["servertype"].get<std::string>() + "/" + id);
         QVERIFY2(byKey.contains(key), qPrintable(key));
@@ -251,9 +251,10 @@ void TestCli::listNarrowsByKindAndFilter_data() {
         << QStringList{"--filter", "LA-"} << QStringList{"000731", "73512", "73519"};
     QTest::newRow("filter by address") << QStringList{"--filter", "198.51.100.15"}
                                        << QStringList{"30421877", "30421902", "30422015"};
-    QTest::newRow("filter in chinese") << QStringList{"--filter", "新加坡"} << QStringList{"30422015"};
-    QTest::newRow("kind and filter") << QStringList{"--kind", "vs1", "--filter", "cache"}
-                                     << QStringList{"73519"};
+    QTest::newRow("filter in chinese")
+        << QStringList{"--filter", "新加坡"} << QStringList{"30422015"};
+    QTest::newRow("kind and filter")
+        << QStringList{"--kind", "vs1", "--filter", "cache"} << QStringList{"73519"};
     QTest::newRow("nothing matches") << QStringList{"--filter", "zzz"} << QStringList{};
 }
 
@@ -292,22 +293,30 @@ void TestCli::tableShowsGroupsAndStates() {
 void TestCli::csvRoundTripsNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cell");  // what a spreadsheet gets
-    QTest::newRow("comma") << "web, prod" << "web, prod";
-    QTest::newRow("quotes") << "the \"big\" one" << "the \"big\" one";
-    QTest::newRow("comma and quotes") << "\"a\",\"b\"" << "\"a\",\"b\"";
-    QTest::newRow("line break") << "two\r\nlines" << "two\r\nlines";
-    QTest::newRow("chinese") << "数据库，主" << "数据库，主";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("comma") << "web, prod"
+                           << "web, prod";
+    QTest::newRow("quotes") << "the \"big\" one"
+                            << "the \"big\" one";
+    QTest::newRow("comma and quotes") << "\"a\",\"b\""
+                                      << "\"a\",\"b\"";
+    QTest::newRow("line break") << "two\r\nlines"
+                                << "two\r\nlines";
+    QTest::newRow("chinese") << "数据库，主"
+                             << "数据库，主";
+    QTest::newRow("empty") << ""
+                           << "";
     // A cell starting like a formula stays text in a spreadsheet.
-    QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "'=HYPERLINK(\"http://x\")";
-    QTest::newRow("minus") << "-1+2" << "'-1+2";
+    QTest::newRow("formula") << "=HYPERLINK(\"http://x\")"
+                             << "'=HYPERLINK(\"http://x\")";
+    QTest::newRow("minus") << "-1+2"
+                           << "'-1+2";
 }
 
 void TestCli::csvRoundTripsNames() {
     QFETCH(QString, name);
     QFETCH(QString, cell);
-    m_provider.setServers(Json::array({Record("ds1", "1", "first"), Record("vs2", "7", name),
-                                       Record("vs3", "9", "last")}));
+    m_provider.setServers(Json::array(
+        {Record("ds1", "1", "first"), Record("vs2", "7", name), Record("vs3", "9", "last")}));
     const CliRun r = run({"list", "--csv"});
     QCOMPARE(r.code, 0);
     const QList<QStringList> rows = ParseCsv(r.out);
@@ -331,22 +340,24 @@ void TestCli::exitCodes_data() {
     QTest::newRow("done") << QStringList{"reboot", "10234"} << 0 << 0 << "" << 1;
     QTest::newRow("no account") << QStringList{"list"} << 1 << 2 << "请设置账号信息" << 0;
     QTest::newRow("wrong password") << QStringList{"list"} << 2 << 1 << "api反馈错误" << 1;
-    QTest::newRow("provider says no") << QStringList{"reboot", "no-such-id"} << 0 << 1
-                                      << "操作--[重启/启动]失败！" << 1;
-    QTest::newRow("refused connection") << QStringList{"list"} << 10 + int(Fault::Refuse) << 3
-                                        << "api反馈错误" << -1;
+    QTest::newRow("provider says no")
+        << QStringList{"reboot", "no-such-id"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
+    QTest::newRow("refused connection")
+        << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "api反馈错误" << -1;
     QTest::newRow("not JSON") << QStringList{"reboot", "10234"} << 10 + int(Fault::Garbage) << 3
                               << "操作--[重启/启动]失败！" << -1;
     QTest::newRow("HTTP error") << QStringList{"show", "10234"} << 10 + int(Fault::HttpError) << 3
                                 << "操作--[刷新]失败" << -1;
-    QTest::newRow("answer cut off") << QStringList{"list", "--csv"}
-                                    << 10 + int(Fault::DropMidBody) << 3 << "api反馈错误" << -1;
+    QTest::newRow("answer cut off")
+        << QStringList{"list", "--csv"} << 10 + int(Fault::DropMidBody) << 3 << "api反馈错误" << -1;
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 0 << 2 << "frobnicate" << 0;
     QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 0 << 2 << "bogus" << 0;
     QTest::newRow("missing id") << QStringList{"show"} << 0 << 2 << "ID" << 0;
     QTest::newRow("bad kind") << QStringList{"list", "--kind", "vs9"} << 0 << 2 << "vs9" << 0;
-    QTest::newRow("both formats") << QStringList{"list", "--json", "--csv"} << 0 << 2 << "--json" << 0;
-    QTest::newRow("kind refuses") << QStringList{"shutdown", "10234"} << 0 << 2 << "独服不支持关机" << 1;
+    QTest::newRow("both formats") << QStringList{"list", "--json", "--csv"} << 0 << 2 << "--json"
+                                  << 0;
+    QTest::newRow("kind refuses") << QStringList{"shutdown", "10234"} << 0 << 2 << "独服不支持关机"
+                                  << 1;
     QTest::newRow("no command") << QStringList{} << 0 << 2 << "quorvane-cli --help" << 0;
     QTest::newRow("help") << QStringList{"reinstall", "--help"} << 0 << 0 << "--yes" << 0;
 }
@@ -371,8 +382,8 @@ void TestCli::exitCodes() {
 void TestCli::destructiveWithoutYesSendsNothing_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("reset-password") << QStringList{"reset-password", "73512"}
-                                    << "重置root密码需要重启服务器";
+    QTest::newRow("reset-password")
+        << QStringList{"reset-password", "73512"} << "重置root密码需要重启服务器";
     QTest::newRow("reinstall") << QStringList{"reinstall", "73512", "--os", "1001"}
                                << "重装系统会清除服务器内所有数据";
     QTest::newRow("reinstall, yes misspelt")
@@ -392,16 +403,16 @@ void TestCli::refusedKindSendsNoCommand_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("why");
     QTest::newRow("boot a dedicated server") << QStringList{"boot", "10234"} << "独服不支持启动";
-    QTest::newRow("shut down a dedicated server") << QStringList{"shutdown", "10235"}
-                                                  << "独服不支持关机";
+    QTest::newRow("shut down a dedicated server")
+        << QStringList{"shutdown", "10235"} << "独服不支持关机";
     QTest::newRow("reset a dedicated server's password")
         << QStringList{"reset-password", "10234", "--yes"} << "独服不支持重设密码";
-    QTest::newRow("reset a vs2 password") << QStringList{"reset-password", "30421877", "--yes"}
-                                          << "initial-password";
-    QTest::newRow("reinstall a VPS") << QStringList{"reinstall", "58213", "--os", "x", "--yes"}
-                                     << "VPS";
-    QTest::newRow("initial password of a vs1") << QStringList{"initial-password", "73512"}
-                                               << "云服务器--全球";
+    QTest::newRow("reset a vs2 password")
+        << QStringList{"reset-password", "30421877", "--yes"} << "initial-password";
+    QTest::newRow("reinstall a VPS")
+        << QStringList{"reinstall", "58213", "--os", "x", "--yes"} << "VPS";
+    QTest::newRow("initial password of a vs1")
+        << QStringList{"initial-password", "73512"} << "云服务器--全球";
 }
 
 void TestCli::refusedKindSendsNoCommand() {
@@ -462,8 +473,7 @@ void TestCli::passwordCommandsPrintOnlyThePassword() {
     QFETCH(QStringList, sent);
     if (password.isEmpty()) {
         password = QStringLiteral("New\"root pw,1");
-        m_provider.setEnvelopeFor("resetpwd",
-                                  {{"success", 1}, {"msg", password.toStdString()}});
+        m_provider.setEnvelopeFor("resetpwd", {{"success", 1}, {"msg", password.toStdString()}});
     }
     const CliRun r = run(args);
     QCOMPARE(r.code, 0);
@@ -478,10 +488,15 @@ void TestCli::reinstallSendsTheChosenSystem_data() {
     QTest::addColumn<QString>("os");
     QTest::addColumn<QString>("data");
     QTest::addColumn<bool>("printsPassword");
-    QTest::newRow("ds1 by name") << "10234" << "Debian 12 (bookworm)" << "Debian 12 (bookworm)"
-                                 << false;
-    QTest::newRow("vs1 by key") << "73512" << "2050" << "2050" << true;
-    QTest::newRow("vs1 by whole entry") << "73512" << "1001:Ubuntu 22.04 x86_64" << "1001" << true;
+    QTest::newRow("ds1 by name") << "10234"
+                                 << "Debian 12 (bookworm)"
+                                 << "Debian 12 (bookworm)" << false;
+    QTest::newRow("vs1 by key") << "73512"
+                                << "2050"
+                                << "2050" << true;
+    QTest::newRow("vs1 by whole entry") << "73512"
+                                        << "1001:Ubuntu 22.04 x86_64"
+                                        << "1001" << true;
 }
 
 void TestCli::reinstallSendsTheChosenSystem() {
@@ -522,10 +537,14 @@ void TestCli::accountPasswordNeverShown() {
     QVERIFY(!set.text().contains(kPassword));
 
     const QByteArray secret = kPassword.toUtf8();
-    const QList<QStringList> commands = {
-        {"list", "--json"}, {"show", "73512"},         {"refresh", "58213", "--csv"},
-        {"reboot", "nope"}, {"os-list", "10234"},      {"reset-password", "73512"},
-        {"boot", "10234"},  {"initial-password", "30421877"}};
+    const QList<QStringList> commands = {{"list", "--json"},
+                                         {"show", "73512"},
+                                         {"refresh", "58213", "--csv"},
+                                         {"reboot", "nope"},
+                                         {"os-list", "10234"},
+                                         {"reset-password", "73512"},
+                                         {"boot", "10234"},
+                                         {"initial-password", "30421877"}};
     for (const QStringList& args : commands) {
         // Slow answers, so the running process can be looked at.
         m_provider.setDelayMs(300);
@@ -567,8 +586,8 @@ void TestCli::kindRulesMatchTheMenu() {
         QCOMPARE(allowed(KindCommand::ResetPassword), password.isEnabled() && group == 1);
         QCOMPARE(allowed(KindCommand::InitialPassword), password.isEnabled() && group == 2);
     }
-    for (KindCommand c : {KindCommand::Boot, KindCommand::Halt, KindCommand::Reinstall,
-                          KindCommand::ResetPassword})
+    for (KindCommand c :
+         {KindCommand::Boot, KindCommand::Halt, KindCommand::Reinstall, KindCommand::ResetPassword})
         QVERIFY(!cli::RefusalFor(c, -1).isEmpty());
 }
 

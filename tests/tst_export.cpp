@@ -28,11 +28,20 @@ using Json = nlohmann::ordered_json;
 // Records with names a CSV writer has to quote.
 Json Servers() {
     return Json::array({
-        {{"servertype", "ds1"}, {"id", "11"}, {"active", "1"}, {"name", "db, \"main\""},
+        {{"servertype", "ds1"},
+         {"id", "11"},
+         {"active", "1"},
+         {"name", "db, \"main\""},
          {"ipaddress", "192.0.2.11"}},
-        {{"servertype", "vs1"}, {"id", "21"}, {"status", "online"}, {"hostname", "web-a"},
+        {{"servertype", "vs1"},
+         {"id", "21"},
+         {"status", "online"},
+         {"hostname", "web-a"},
          {"ips", {"192.0.2.21", "192.0.2.22"}}},
-        {{"servertype", "vs2"}, {"id", "31"}, {"server_state", "off"}, {"label", "web-b"},
+        {{"servertype", "vs2"},
+         {"id", "31"},
+         {"server_state", "off"},
+         {"label", "web-b"},
          {"main_ip", "192.0.2.31"}},
         {{"servertype", "vs3"}, {"id", "41"}, {"hostname", "mail"}, {"ipaddress", "192.0.2.41"}},
     });
@@ -127,10 +136,14 @@ void TestExport::exportsTheRowsShown_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("csv, filtered") << "web.csv" << "web" << QStringList{"21", "31"};
-    QTest::newRow("json, filtered") << "web.json" << "web" << QStringList{"21", "31"};
-    QTest::newRow("csv, everything") << "all.csv" << "" << QStringList{"11", "21", "31", "41"};
-    QTest::newRow("no ending: csv") << "plain" << "192.0.2.1" << QStringList{"11"};
+    QTest::newRow("csv, filtered") << "web.csv"
+                                   << "web" << QStringList{"21", "31"};
+    QTest::newRow("json, filtered") << "web.json"
+                                    << "web" << QStringList{"21", "31"};
+    QTest::newRow("csv, everything") << "all.csv"
+                                     << "" << QStringList{"11", "21", "31", "41"};
+    QTest::newRow("no ending: csv") << "plain"
+                                    << "192.0.2.1" << QStringList{"11"};
 }
 
 void TestExport::exportsTheRowsShown() {
@@ -164,7 +177,8 @@ void TestExport::exportsTheRowsShown() {
         const QList<QByteArray> lines = bytes.split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i)
             if (!lines[i].isEmpty()) got << QString::fromUtf8(lines[i].left(lines[i].indexOf(',')));
-        if (ids.contains("11")) QVERIFY(bytes.contains(",\"db, \"\"main\"\"\",192.0.2.11,running,"));
+        if (ids.contains("11"))
+            QVERIFY(bytes.contains(",\"db, \"\"main\"\"\",192.0.2.11,running,"));
     }
     QCOMPARE(got, ids);
 }

@@ -26,8 +26,9 @@ QString AskSaveFileName(const QString& caption, const QString& suggestedName,
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) dialog.setDefaultSuffix(SuffixOf(filters.first()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(SuffixOf(filter)); });
     dialog.selectFile(suggestedName);
     QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -75,7 +75,8 @@ bool WindowInputHold::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallWindowWaits() {
-    InputHold::install([]() -> std::unique_ptr<QObject> { return std::make_unique<WindowInputHold>(); });
+    InputHold::install(
+        []() -> std::unique_ptr<QObject> { return std::make_unique<WindowInputHold>(); });
     BusyPointer::install([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

@@ -88,11 +88,14 @@ void Prompt(const QString& text) {
 
 AccountSet::AccountSet() {
     name = QStringLiteral("account");
-    description = Tr("account set：设置账号。从终端读入用户名和密码（密码不回显），"
-                     "或从标准输入读两行；像“配置”页一样保存。");
-    options << QCommandLineOption(QStringLiteral("keyring"), Tr("把密码保存在系统钥匙串中。"))
-            << QCommandLineOption(QStringLiteral("no-keyring"), Tr("把密码保存在配置文件中。"));
-    arguments = {{QStringLiteral("set"), Tr("设置账号。"), QStringLiteral("set")}};
+    description = CliText::tr(
+        "account set：设置账号。从终端读入用户名和密码（密码不回显），"
+        "或从标准输入读两行；像“配置”页一样保存。");
+    options << QCommandLineOption(QStringLiteral("keyring"),
+                                  CliText::tr("把密码保存在系统钥匙串中。"))
+            << QCommandLineOption(QStringLiteral("no-keyring"),
+                                  CliText::tr("把密码保存在配置文件中。"));
+    arguments = {{QStringLiteral("set"), CliText::tr("设置账号。"), QStringLiteral("set")}};
     minArguments = maxArguments = 1;
 }
 
@@ -101,39 +104,40 @@ int AccountSet::execute(const QStringList& args) {
     const auto parser = parse(args, &exitCode);
     if (!parser) return exitCode;
     if (parser->positionalArguments().at(1) != QLatin1String("set")) {
-        Err(Tr("quorvane-cli account: 未知的子命令“%1”（只有 set）").arg(parser->positionalArguments().at(1)));
+        Err(CliText::tr("quorvane-cli account: 未知的子命令“%1”（只有 set）")
+                .arg(parser->positionalArguments().at(1)));
         return ExitUsage;
     }
     const bool toKeyring = parser->isSet(QStringLiteral("keyring"));
     const bool toFile = parser->isSet(QStringLiteral("no-keyring"));
     if (toKeyring && toFile) {
-        Err(Tr("--keyring 和 --no-keyring 只能选一个"));
+        Err(CliText::tr("--keyring 和 --no-keyring 只能选一个"));
         return ExitUsage;
     }
 
     QString user, password;
     const bool terminal = InputIsTerminal();
-    if (terminal) Prompt(Tr("用户名："));
+    if (terminal) Prompt(CliText::tr("用户名："));
     if (!ReadLine(&user)) {
-        Err(Tr("没有读到用户名"));
+        Err(CliText::tr("没有读到用户名"));
         return ExitUsage;
     }
     {
         std::unique_ptr<NoEcho> quiet;
         if (terminal) {
-            Prompt(Tr("密码："));
+            Prompt(CliText::tr("密码："));
             quiet = std::make_unique<NoEcho>();
         }
         const bool got = ReadLine(&password);
         quiet.reset();
         if (terminal) Prompt(QStringLiteral("\n"));
         if (!got) {
-            Err(Tr("没有读到密码"));
+            Err(CliText::tr("没有读到密码"));
             return ExitUsage;
         }
     }
     if (user.isEmpty() || password.isEmpty()) {
-        Err(Tr("用户名和密码都不能为空"));
+        Err(CliText::tr("用户名和密码都不能为空"));
         return ExitUsage;
     }
 
@@ -144,8 +148,8 @@ int AccountSet::execute(const QStringList& args) {
     if (inKeyring) {
         const KeyringAnswer answer = KeyringWritePassword(user, password);
         if (!answer.ok()) {
-            Err(Tr("无法把密码保存到系统钥匙串：%1。配置文件保持原样；"
-                   "要保存在配置文件中请加上 --no-keyring。")
+            Err(CliText::tr("无法把密码保存到系统钥匙串：%1。配置文件保持原样；"
+                            "要保存在配置文件中请加上 --no-keyring。")
                     .arg(answer.error));
             return ExitUnreachable;
         }
@@ -158,9 +162,9 @@ int AccountSet::execute(const QStringList& args) {
     if (before.passwordInKeyring && (!inKeyring || before.user != user)) {
         const KeyringAnswer removed = KeyringDeletePassword(before.user);
         if (removed.outcome == KeyringAnswer::Failed)
-            Err(Tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.error));
+            Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.error));
     }
-    Err(Tr("配置已经保存") + QStringLiteral("：") + QDir::toNativeSeparators(path));
+    Err(CliText::tr("配置已经保存") + QStringLiteral("：") + QDir::toNativeSeparators(path));
     return ExitDone;
 }
 

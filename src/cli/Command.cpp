@@ -13,13 +13,14 @@ std::unique_ptr<QCommandLineParser> Command::parse(const QStringList& args, int*
     parser->setApplicationDescription(description);
     parser->addOptions(options);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  Tr("显示这个命令的用法。"));
+                                  CliText::tr("显示这个命令的用法。"));
     parser->addOption(help);
-    for (const Argument& a : arguments) parser->addPositionalArgument(a.name, a.description, a.syntax);
+    for (const Argument& a : arguments)
+        parser->addPositionalArgument(a.name, a.description, a.syntax);
 
     const auto usageError = [&](const QString& what) {
         Err(QStringLiteral("quorvane-cli %1: %2").arg(name, what));
-        Err(Tr("用法见：quorvane-cli %1 --help").arg(name));
+        Err(CliText::tr("用法见：quorvane-cli %1 --help").arg(name));
         *exitCode = ExitUsage;
         return nullptr;
     };
@@ -34,9 +35,11 @@ std::unique_ptr<QCommandLineParser> Command::parse(const QStringList& args, int*
     }
     const qsizetype given = parser->positionalArguments().size() - 1;  // without the name
     if (given < minArguments)
-        return usageError(Tr("缺少参数 %1").arg(arguments.value(int(qMax<qsizetype>(given, 0))).name));
+        return usageError(
+            CliText::tr("缺少参数 %1").arg(arguments.value(int(qMax<qsizetype>(given, 0))).name));
     if (maxArguments >= 0 && given > maxArguments)
-        return usageError(Tr("多余的参数“%1”").arg(parser->positionalArguments().value(maxArguments + 1)));
+        return usageError(CliText::tr("多余的参数“%1”")
+                              .arg(parser->positionalArguments().value(maxArguments + 1)));
     return parser;
 }
 

@@ -45,15 +45,17 @@ Command* FindCommand(const QString& name) {
 namespace {
 
 QString CommandsHelp() {
-    QString text = Tr("命令：") + QLatin1Char('\n');
+    QString text = CliText::tr("命令：") + QLatin1Char('\n');
     int width = 0;
     for (const auto& command : AllCommands()) width = qMax(width, int(command->name.size()));
     for (const auto& command : AllCommands())
-        text += QStringLiteral("  ") + command->name.leftJustified(width + 2) + command->description +
-                QLatin1Char('\n');
-    text += QLatin1Char('\n') + Tr("退出码：0 完成；1 服务商答复失败（含密码错误）；"
-                                   "2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复。");
-    text += QLatin1Char('\n') + Tr("每个命令的用法：quorvane-cli 命令 --help");
+        text += QStringLiteral("  ") + command->name.leftJustified(width + 2) +
+                command->description + QLatin1Char('\n');
+    text +=
+        QLatin1Char('\n') + CliText::tr(
+                                "退出码：0 完成；1 服务商答复失败（含密码错误）；"
+                                "2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复。");
+    text += QLatin1Char('\n') + CliText::tr("每个命令的用法：quorvane-cli 命令 --help");
     return text;
 }
 
@@ -61,28 +63,31 @@ QString CommandsHelp() {
 
 int Run(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(Tr("Quorvane 的命令行：在 shell、脚本和 cron 里管理服务器。"));
+    parser.setApplicationDescription(
+        CliText::tr("Quorvane 的命令行：在 shell、脚本和 cron 里管理服务器。"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  Tr("显示用法。"));
+                                  CliText::tr("显示用法。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     Tr("显示版本。"));
+                                     CliText::tr("显示版本。"));
     const QCommandLineOption base(QStringLiteral("api-base-url"),
-                                  Tr("服务商的 API 地址（到路径为止），例如 "
-                                     "https://127.0.0.1:8443/api_v2.php。"),
+                                  CliText::tr("服务商的 API 地址（到路径为止），例如 "
+                                              "https://127.0.0.1:8443/api_v2.php。"),
                                   QStringLiteral("URL"));
     const QCommandLineOption ca(QStringLiteral("api-ca-file"),
-                                Tr("除系统的以外还信任的 PEM 证书。"), QStringLiteral("FILE"));
+                                CliText::tr("除系统的以外还信任的 PEM 证书。"),
+                                QStringLiteral("FILE"));
     const QCommandLineOption config(QStringLiteral("config"),
-                                    Tr("配置文件（默认与图形界面相同）。"), QStringLiteral("FILE"));
+                                    CliText::tr("配置文件（默认与图形界面相同）。"),
+                                    QStringLiteral("FILE"));
     parser.addOptions({help, version, base, ca, config});
-    parser.addPositionalArgument(QStringLiteral("command"), Tr("要执行的命令（见下）。"),
+    parser.addPositionalArgument(QStringLiteral("command"), CliText::tr("要执行的命令（见下）。"),
                                  QStringLiteral("command [options]"));
     // Whatever follows the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 
     const auto usage = [&](const QString& what) {
         Err(QStringLiteral("quorvane-cli: ") + what);
-        Err(Tr("用法见：quorvane-cli --help"));
+        Err(CliText::tr("用法见：quorvane-cli --help"));
         return int(ExitUsage);
     };
     if (!parser.parse(arguments)) return usage(parser.errorText());
@@ -96,9 +101,9 @@ int Run(const QStringList& arguments) {
         return ExitDone;
     }
     const QStringList rest = parser.positionalArguments();
-    if (rest.isEmpty()) return usage(Tr("缺少命令"));
+    if (rest.isEmpty()) return usage(CliText::tr("缺少命令"));
     Command* command = FindCommand(rest.first());
-    if (!command) return usage(Tr("没有“%1”这个命令").arg(rest.first()));
+    if (!command) return usage(CliText::tr("没有“%1”这个命令").arg(rest.first()));
 
     AppOptions options;
     options.apiBaseUrl = parser.value(base);

@@ -10,8 +10,9 @@ namespace cli {
 
 InitialPassword::InitialPassword() {
     name = QStringLiteral("initial-password");
-    description = Tr("显示“云服务器--全球”服务器安装时的初始 root 密码（重装后也只有初始密码）。");
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+    description =
+        CliText::tr("显示“云服务器--全球”服务器安装时的初始 root 密码（重装后也只有初始密码）。");
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }
 
@@ -31,7 +32,7 @@ int InitialPassword::execute(const QStringList& args) {
     }
     const Json record = ParseJsonObject(QString::fromUtf8(server.record));
     if (!record.contains("default_password")) {
-        Err(id + QStringLiteral(": ") + Tr("服务商的记录里没有初始密码"));
+        Err(id + QStringLiteral(": ") + CliText::tr("服务商的记录里没有初始密码"));
         return ExitFailed;
     }
     Out(PlainValueOf(record, "default_password"));

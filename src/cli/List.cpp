@@ -14,13 +14,15 @@ namespace cli {
 
 List::List() {
     name = QStringLiteral("list");
-    description = Tr("列出账号的全部服务器：编号、名称、IP 和状态，按分组。");
+    description = CliText::tr("列出账号的全部服务器：编号、名称、IP 和状态，按分组。");
     options = RowFormatOptions();
-    options << QCommandLineOption(QStringLiteral("kind"), Tr("只列出这一类：ds1、vs1、vs2 或 vs3。"),
+    options << QCommandLineOption(QStringLiteral("kind"),
+                                  CliText::tr("只列出这一类：ds1、vs1、vs2 或 vs3。"),
                                   QStringLiteral("KIND"))
-            << QCommandLineOption(QStringLiteral("filter"),
-                                  Tr("只列出编号、名称或 IP 含有这段文字的（不分大小写）。"),
-                                  QStringLiteral("TEXT"));
+            << QCommandLineOption(
+                   QStringLiteral("filter"),
+                   CliText::tr("只列出编号、名称或 IP 含有这段文字的（不分大小写）。"),
+                   QStringLiteral("TEXT"));
 }
 
 int List::execute(const QStringList& args) {
@@ -35,7 +37,7 @@ int List::execute(const QStringList& args) {
         for (int g = 0; g < kGroupCount; ++g)
             if (ServerTypeOfGroup(g) == wanted) kind = g;
         if (kind == GroupNone) {
-            Err(Tr("--kind 只能是 ds1、vs1、vs2 或 vs3，不是“%1”").arg(wanted));
+            Err(CliText::tr("--kind 只能是 ds1、vs1、vs2 或 vs3，不是“%1”").arg(wanted));
             return ExitUsage;
         }
     }
@@ -49,7 +51,7 @@ int List::execute(const QStringList& args) {
         return answer.isObject;
     });
     if (!read || !answer.succeeded) {
-        Err(FailureLine(Tr("api反馈错误")));
+        Err(FailureLine(CliText::tr("api反馈错误")));
         return ExitOfFailedRequest();
     }
     const ServerTable& table = answer.table;
@@ -62,7 +64,7 @@ int List::execute(const QStringList& args) {
         lines.push_back(line);
     }
     if (!WriteRows(table, lines, format)) {
-        Err(Tr("无法写出结果（标准输出已关闭？）"));
+        Err(CliText::tr("无法写出结果（标准输出已关闭？）"));
         return ExitUsage;
     }
     return ExitDone;

@@ -9,9 +9,10 @@ namespace cli {
 
 ListOs::ListOs() {
     name = QStringLiteral("os-list");
-    description = Tr("列出可以给服务器重装的操作系统，每行一个（reinstall --os 用其中一行，"
-                     "或“:”之前的编号）。");
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+    description = CliText::tr(
+        "列出可以给服务器重装的操作系统，每行一个（reinstall --os 用其中一行，"
+        "或“:”之前的编号）。");
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include <QCoreApplication>
-
 namespace cli {
 
 namespace {
@@ -25,10 +23,6 @@ void Write(std::FILE* to, const QString& line) {
 
 }  // namespace
 
-QString Tr(const char* sourceText) {
-    return QCoreApplication::translate("quorvane-cli", sourceText);
-}
-
 void Out(const QString& line) { Write(stdout, line); }
 
 void Err(const QString& line) {
@@ -49,7 +43,8 @@ int DisplayWidth(QByteArrayView utf8) {
         }
         const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
         char32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : c & 0x1F;
-        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = (cp << 6) | (uchar(utf8[i + k]) & 0x3F);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (uchar(utf8[i + k]) & 0x3F);
         // Combining marks take no column of their own.
         if (!(cp >= 0x0300 && cp <= 0x036F)) width += IsWide(cp) ? 2 : 1;
         i += 1 + extra;

@@ -6,11 +6,15 @@
 // follow.
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 
-namespace cli {
+// The texts of quorvane-cli, for the translator: CliText::tr("...").
+class CliText {
+    Q_DECLARE_TR_FUNCTIONS(CliText)
+};
 
-QString Tr(const char* sourceText);
+namespace cli {
 
 // A line on standard output / standard error (a newline is added).
 void Out(const QString& line);

@@ -12,12 +12,13 @@ namespace cli {
 Power::Power(const QString& commandName, const char* action, const char* displayName,
              const char* text, bool checksKind, KindCommand rule)
     : m_action(QString::fromLatin1(action)),
-      m_displayName(Tr(displayName)),
+      m_displayName(CliText::tr(displayName)),
       m_checksKind(checksKind),
       m_rule(rule) {
     name = commandName;
-    description = Tr(text);
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号，可以有多个。"), QStringLiteral("ID...")}};
+    description = CliText::tr(text);
+    arguments = {
+        {QStringLiteral("ID"), CliText::tr("服务器编号，可以有多个。"), QStringLiteral("ID...")}};
     minArguments = 1;
     maxArguments = -1;
 }
@@ -40,7 +41,7 @@ int Power::execute(const QStringList& args) {
             }
             const QString refusal = RefusalFor(m_rule, server.group);
             if (!refusal.isEmpty()) {
-                Err(id + QStringLiteral(": ") + refusal + Tr("，没有发送"));
+                Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
                 worst = qMax(worst, int(ExitUsage));
                 continue;
             }
@@ -57,20 +58,23 @@ int Power::execute(const QStringList& args) {
 }
 
 std::unique_ptr<Command> MakeBoot() {
-    return std::make_unique<Power>(QStringLiteral("boot"), "boot", "启动",
-                                   "启动服务器（只用于 VPS；其他类型用 reboot 启动）。", true,
-                                   KindCommand::Boot);
+    return std::make_unique<Power>(
+        QStringLiteral("boot"), "boot", QT_TRANSLATE_NOOP("CliText", "启动"),
+        QT_TRANSLATE_NOOP("CliText", "启动服务器（只用于 VPS；其他类型用 reboot 启动）。"), true,
+        KindCommand::Boot);
 }
 
 std::unique_ptr<Command> MakeReboot() {
-    return std::make_unique<Power>(QStringLiteral("reboot"), "reboot", "重启/启动",
-                                   "重启服务器；已关机的服务器（VPS 除外）由此启动。", false,
-                                   KindCommand::Reboot);
+    return std::make_unique<Power>(
+        QStringLiteral("reboot"), "reboot", QT_TRANSLATE_NOOP("CliText", "重启/启动"),
+        QT_TRANSLATE_NOOP("CliText", "重启服务器；已关机的服务器（VPS 除外）由此启动。"), false,
+        KindCommand::Reboot);
 }
 
 std::unique_ptr<Command> MakeShutdown() {
-    return std::make_unique<Power>(QStringLiteral("shutdown"), "halt", "关闭",
-                                   "关闭服务器（独立服务器不支持）。", true, KindCommand::Halt);
+    return std::make_unique<Power>(
+        QStringLiteral("shutdown"), "halt", QT_TRANSLATE_NOOP("CliText", "关闭"),
+        QT_TRANSLATE_NOOP("CliText", "关闭服务器（独立服务器不支持）。"), true, KindCommand::Halt);
 }
 
 }  // namespace cli

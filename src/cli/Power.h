@@ -9,8 +9,8 @@ namespace cli {
 // never resent; each result on its own line.
 class Power : public Command {
 public:
-    Power(const QString& name, const char* action, const char* displayName,
-          const char* description, bool checksKind, KindCommand rule);
+    Power(const QString& name, const char* action, const char* displayName, const char* description,
+          bool checksKind, KindCommand rule);
     int execute(const QStringList& arguments) override;
 
 private:

@@ -2,19 +2,19 @@
 
 #include <QCommandLineParser>
 
+#include "api/JsonParse.h"
 #include "cli/Output.h"
 #include "cli/Provider.h"
 #include "cli/RowOutput.h"
-#include "api/JsonParse.h"
 #include "inventory/ServerTable.h"
 
 namespace cli {
 
 Refresh::Refresh() {
     name = QStringLiteral("refresh");
-    description = Tr("向服务商取一台服务器的最新记录，像 list 一样输出。");
+    description = CliText::tr("向服务商取一台服务器的最新记录，像 list 一样输出。");
     options = RowFormatOptions();
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }
 
@@ -37,7 +37,7 @@ int Refresh::execute(const QStringList& args) {
     ServerTable table;
     table.append(ServerRow(server.record, key, server.fields));
     if (!WriteRows(table, {0}, format)) {
-        Err(Tr("无法写出结果（标准输出已关闭？）"));
+        Err(CliText::tr("无法写出结果（标准输出已关闭？）"));
         return ExitUsage;
     }
     return ExitDone;

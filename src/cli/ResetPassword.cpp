@@ -12,10 +12,10 @@ namespace cli {
 
 ResetPassword::ResetPassword() {
     name = QStringLiteral("reset-password");
-    description = Tr("重置服务器的 root 密码（会重启服务器）；新密码写到标准输出。");
+    description = CliText::tr("重置服务器的 root 密码（会重启服务器）；新密码写到标准输出。");
     options << QCommandLineOption(QStringLiteral("yes"),
-                                  Tr("确认：重置需要重启服务器，未保存的数据可能丢失。"));
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+                                  CliText::tr("确认：重置需要重启服务器，未保存的数据可能丢失。"));
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }
 
@@ -24,8 +24,8 @@ int ResetPassword::execute(const QStringList& args) {
     const auto parser = parse(args, &exitCode);
     if (!parser) return exitCode;
     if (!parser->isSet(QStringLiteral("yes"))) {
-        Err(Tr("重置root密码需要重启服务器，这有可能导致未保存的数据丢失。"));
-        Err(Tr("没有发送任何请求；确认要重置请加上 --yes。"));
+        Err(CliText::tr("重置root密码需要重启服务器，这有可能导致未保存的数据丢失。"));
+        Err(CliText::tr("没有发送任何请求；确认要重置请加上 --yes。"));
         return ExitUsage;
     }
     if (!LoadAccount()) return ExitUsage;
@@ -35,10 +35,10 @@ int ResetPassword::execute(const QStringList& args) {
     if (exitCode != ExitDone) return exitCode;
     const QString refusal = RefusalFor(KindCommand::ResetPassword, server.group);
     if (!refusal.isEmpty()) {
-        Err(id + QStringLiteral(": ") + refusal + Tr("，没有发送"));
+        Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
         return ExitUsage;
     }
-    const QString displayName = Tr("重置root密码");
+    const QString displayName = CliText::tr("重置root密码");
     const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));
     if (!SucceededByJsonText(envelope)) {
         Err(id + QStringLiteral(": ") + FailureLine(FailedText(displayName)));

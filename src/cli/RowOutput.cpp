@@ -29,8 +29,8 @@ std::vector<int> InListOrder(const ServerTable& table, const std::vector<int>& l
 }
 
 bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
-    const QByteArray heads[4] = {Tr("编号").toUtf8(), Tr("名称").toUtf8(), QByteArray("IP"),
-                                 Tr("状态").toUtf8()};
+    const QByteArray heads[4] = {CliText::tr("编号").toUtf8(), CliText::tr("名称").toUtf8(),
+                                 QByteArray("IP"), CliText::tr("状态").toUtf8()};
     std::array<QByteArray, 3> states;
     for (int i = 0; i < 3; ++i) states[size_t(i)] = StatusText(i).toUtf8();
     const auto stateOf = [&](const ServerRow& row) -> QByteArrayView {
@@ -58,7 +58,8 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
         const ServerRow& row = table.row(line);
         if (row.group() != group) {
             group = row.group();
-            out.append(group == GroupNone ? Tr("（其他）").toUtf8() : GroupHeaderText(group).toUtf8());
+            out.append(group == GroupNone ? CliText::tr("（其他）").toUtf8()
+                                          : GroupHeaderText(group).toUtf8());
             out.append('\n');
         }
         put(row.id(), row.name(), row.address(), stateOf(row));
@@ -74,15 +75,15 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
 }  // namespace
 
 QList<QCommandLineOption> RowFormatOptions() {
-    return {QCommandLineOption(QStringLiteral("json"), Tr("以 JSON 输出（对象数组）。")),
-            QCommandLineOption(QStringLiteral("csv"), Tr("以 CSV 输出（RFC 4180）。"))};
+    return {QCommandLineOption(QStringLiteral("json"), CliText::tr("以 JSON 输出（对象数组）。")),
+            QCommandLineOption(QStringLiteral("csv"), CliText::tr("以 CSV 输出（RFC 4180）。"))};
 }
 
 bool RowFormatOf(const QCommandLineParser& parser, RowFormat* format) {
     const bool json = parser.isSet(QStringLiteral("json"));
     const bool csv = parser.isSet(QStringLiteral("csv"));
     if (json && csv) {
-        Err(Tr("--json 和 --csv 只能选一个"));
+        Err(CliText::tr("--json 和 --csv 只能选一个"));
         return false;
     }
     *format = json ? RowFormat::Json : csv ? RowFormat::Csv : RowFormat::Table;
@@ -94,7 +95,8 @@ bool WriteRows(const ServerTable& table, const std::vector<int>& lines, RowForma
     if (format == RowFormat::Table) return WriteTable(table, ordered);
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) return false;
-    ServerRowWriter writer(&out, format == RowFormat::Json ? ExportFormat::Json : ExportFormat::Csv);
+    ServerRowWriter writer(&out,
+                           format == RowFormat::Json ? ExportFormat::Json : ExportFormat::Csv);
     for (int line : ordered) writer.add(table.row(line));
     const bool written = writer.finish();
     out.close();

@@ -11,10 +11,10 @@ namespace cli {
 
 Show::Show() {
     name = QStringLiteral("show");
-    description = Tr("显示一台服务器的详细信息（向服务商取最新的记录）。");
+    description = CliText::tr("显示一台服务器的详细信息（向服务商取最新的记录）。");
     options << QCommandLineOption(QStringLiteral("json"),
-                                  Tr("以 JSON 输出：[{\"caption\":…, \"value\":…}, …]。"));
-    arguments = {{QStringLiteral("ID"), Tr("服务器编号。"), QStringLiteral("ID")}};
+                                  CliText::tr("以 JSON 输出：[{\"caption\":…, \"value\":…}, …]。"));
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }
 
@@ -27,7 +27,7 @@ int Show::execute(const QStringList& args) {
     exitCode = FetchServer(parser->positionalArguments().at(1), &server);
     if (exitCode != ExitDone) return exitCode;
     if (!HasDetailRows(server.type)) {
-        Err(server.id + QStringLiteral(": ") + Tr("服务器的类型不明，没有详细信息"));
+        Err(server.id + QStringLiteral(": ") + CliText::tr("服务器的类型不明，没有详细信息"));
         return ExitFailed;
     }
     QString error;
@@ -36,13 +36,15 @@ int Show::execute(const QStringList& args) {
     if (parser->isSet(QStringLiteral("json"))) {
         Json list = Json::array();
         for (const DetailRow& row : rows)
-            list.push_back({{"caption", row.caption.toStdString()}, {"value", row.value.toStdString()}});
+            list.push_back(
+                {{"caption", row.caption.toStdString()}, {"value", row.value.toStdString()}});
         Out(QString::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace)));
     } else {
         int width = 0;
         for (const DetailRow& row : rows) width = qMax(width, TextWidth(row.caption));
         for (const DetailRow& row : rows)
-            Out(QString::fromUtf8(PadTo(row.caption.toUtf8(), width)) + QStringLiteral("  ") + row.value);
+            Out(QString::fromUtf8(PadTo(row.caption.toUtf8(), width)) + QStringLiteral("  ") +
+                row.value);
     }
     if (!error.isEmpty()) {
         Err(server.id + QStringLiteral(": ") + error);

@@ -28,9 +28,9 @@ bool ExportShownServers(const TServerListView* list, const QString& path, int* c
 }
 
 void ExportServerList(const TServerListView* list) {
-    const QString path = AskSaveFileName(
-        QStringLiteral("导出列表"), QStringLiteral("servers.csv"),
-        {QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("JSON 文件 (*.json)")});
+    const QString path =
+        AskSaveFileName(QStringLiteral("导出列表"), QStringLiteral("servers.csv"),
+                        {QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("JSON 文件 (*.json)")});
     if (path.isEmpty()) return;
     int count = 0;
     QString error;
@@ -38,5 +38,6 @@ void ExportServerList(const TServerListView* list) {
         ShowBox(QStringLiteral("无法导出列表到“%1”。").arg(QDir::toNativeSeparators(path)), error);
         return;
     }
-    PostNotice(QStringLiteral("已导出 %1 台服务器到“%2”").arg(count).arg(QDir::toNativeSeparators(path)));
+    PostNotice(
+        QStringLiteral("已导出 %1 台服务器到“%2”").arg(count).arg(QDir::toNativeSeparators(path)));
 }

@@ -58,7 +58,8 @@ const char* StateWordOfRow(const ServerRow& row) {
 
 ServerRowWriter::ServerRowWriter(QIODevice* out, ExportFormat format)
     : m_out(out), m_format(format) {
-    for (int group = 0; group < kGroupCount; ++group) m_groups[group] = GroupHeaderText(group).toUtf8();
+    for (int group = 0; group < kGroupCount; ++group)
+        m_groups[group] = GroupHeaderText(group).toUtf8();
     m_buffer.reserve(kFlushBytes + 64 * 1024);
     if (m_format == ExportFormat::Csv)
         m_buffer.append("id,kind,group,name,ip,state,reftime\r\n");

@@ -14,7 +14,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-
 class QIODevice;
 class ServerRow;
 
