@@ -547,11 +547,15 @@ void TestCli::accountPasswordNeverShown() {
                                          {"initial-password", "30421877"}};
     for (const QStringList& args : commands) {
         // Slow answers, so the running process can be looked at.
-        m_provider.setDelayMs(300);
+        m_provider.setDelayMs(1000);
         QByteArray cmdline;
         const CliRun r = run(args, {}, [&](qint64 pid) {
             QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (file.open(QIODevice::ReadOnly)) cmdline = file.readAll();
+            for (int tries = 0; cmdline.isEmpty() && tries < 50; ++tries) {
+                if (file.open(QIODevice::ReadOnly)) cmdline = file.readAll();
+                file.close();
+                if (cmdline.isEmpty()) QThread::msleep(10);
+            }
         });
         QVERIFY2(r.code >= 0, qPrintable(args.join(' ')));
         QVERIFY2(!cmdline.isEmpty(), qPrintable(args.join(' ')));
