@@ -6,7 +6,7 @@
 set(res ${PROJECT_SOURCE_DIR}/src/resources)
 set(QUORVANE_APPSTREAM_ID "example.quorvane.quorvane")
 
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quorvane quorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(UNIX AND NOT APPLE)
   install(FILES ${res}/quorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -27,7 +27,8 @@ if(UNIX AND NOT APPLE)
   # stamp in the gzip header so that builds are reproducible.
   find_program(GZIP_EXECUTABLE gzip REQUIRED)
   set(gz_files)
-  foreach(pair "quorvane.1|${res}/quorvane.1" "changelog|${res}/debian/changelog")
+  foreach(pair "quorvane.1|${res}/quorvane.1" "quorvane-cli.1|${res}/quorvane-cli.1"
+               "changelog|${res}/debian/changelog")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
     list(GET pair 1 source)
@@ -37,7 +38,10 @@ if(UNIX AND NOT APPLE)
     list(APPEND gz_files ${PROJECT_BINARY_DIR}/${name}.gz)
   endforeach()
   add_custom_target(quorvane_docs ALL DEPENDS ${gz_files})
-  install(FILES ${PROJECT_BINARY_DIR}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/quorvane.1.gz ${PROJECT_BINARY_DIR}/quorvane-cli.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${res}/quorvane-cli.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane-cli)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 endif()
@@ -53,6 +57,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "details of the selected server. It boots, reboots and shuts down servers,\n"
   "resets or shows root passwords and reinstalls the operating system through\n"
   "a dialog with safeguards.\n"
+  "\n"
+  "quorvane-cli does the same from a shell, for scripts and cron: list the\n"
+  "servers as a table, CSV or JSON, and send commands to many servers at once.\n"
   "\n"
   "The settings live in ~/.config/quorvane; the account password may be kept\n"
   "in the system keyring. The interface is in Chinese.")

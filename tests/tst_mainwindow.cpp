@@ -105,6 +105,9 @@ void TestMainWindow::startStateOfTheMenu() {
         {"Menu_copyIP", "复制IP", false, true},
         {"Menu_copyID", "复制编号", false, true},
         {"Menu_copyName", "复制名称", false, true},
+        // Last, the export of the servers shown.
+        {"N12", "", true, true},
+        {"Menu_export", "导出列表…", true, true},
     };
     const QList<QAction*> entries = window.PopupMenu1->actions();
     QCOMPARE(entries.size(), int(std::size(expected)));
@@ -115,7 +118,8 @@ void TestMainWindow::startStateOfTheMenu() {
         QCOMPARE(entries[i]->isEnabled(), e.enabled);
         QCOMPARE(entries[i]->isVisible(), e.visible);
     }
-    QVERIFY(window.N10->isSeparator() && window.N4->isSeparator() && window.N11->isSeparator());
+    QVERIFY(window.N10->isSeparator() && window.N4->isSeparator() && window.N11->isSeparator() &&
+            window.N12->isSeparator());
 
     const char* actions[][2] = {
         {"Act_RefAllServerInfo", "立刻刷新全部"}, {"Act_RefOneSvr", "操作--刷新"},

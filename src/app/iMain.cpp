@@ -45,8 +45,10 @@
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/WindowInputHold.h"
 #include "base/WorkInProgress.h"
 #include "base/Workers.h"
+#include "inventory/ListExport.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerCache.h"
@@ -120,6 +122,7 @@ protected:
 
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     Main = this;
+    InstallWindowWaits();
     SetNoticeSink([this](const QString& text) { ShowMsg(text, true, QStringLiteral("提示")); });
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(AppTitle() + QStringLiteral("   --   ") + MakerUrl());
@@ -542,6 +545,10 @@ void TMain::buildCopyEntries() {
     Menu_copyIP = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyIP"));
     Menu_copyID = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyID"));
     Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
+
+    N12 = Named(PopupMenu1->addSeparator(), "N12");
+    Menu_export = Named(PopupMenu1->addAction(QStringLiteral("导出列表…")), "Menu_export");
+    connect(Menu_export, &QAction::triggered, this, [this] { ExportServerList(ServerList); });
 }
 
 void TMain::buildShortcuts() {

@@ -97,6 +97,9 @@ public:
     QAction* Menu_copyIP = nullptr;
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
+    // Saves the servers shown as CSV or JSON, last in the menu.
+    QAction* N12 = nullptr;
+    QAction* Menu_export = nullptr;
 
     // Above the list: the filter and how many servers it shows.
     QLineEdit* Edt_Filter = nullptr;

@@ -1,73 +1,31 @@
 #include "base/InputHold.h"
 
-#include <QApplication>
-#include <QWindow>
-
 #include "base/UiThread.h"
 
 namespace {
 
-bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletMove:
-        case QEvent::TabletRelease:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
-    }
-}
+// Written and read on the user-interface thread only.
+InputHold::Maker g_holdMaker;
+BusyPointer::Show g_busyShow;
 
 }  // namespace
 
 InputHold::InputHold() {
-    // Only the user-interface thread of a widget program has windows to hold.
-    if (!OnUiThread() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) m_held.append(w);
-    qApp->installEventFilter(this);
-    m_active = true;
+    if (OnUiThread() && g_holdMaker) m_hold = g_holdMaker();
 }
 
-InputHold::~InputHold() {
-    if (m_active) qApp->removeEventFilter(this);
+InputHold::~InputHold() = default;
+
+void InputHold::install(Maker maker) { g_holdMaker = std::move(maker); }
+
+BusyPointer::BusyPointer() {
+    if (!OnUiThread() || !g_busyShow) return;
+    g_busyShow(true);
+    m_shown = true;
 }
 
-bool InputHold::holds(QObject* target) const {
-    if (auto* window = qobject_cast<QWindow*>(target)) {
-        for (const auto& held : m_held)
-            if (held && held->windowHandle() == window) return true;
-        return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(target);
-    if (!widget) return false;
-    QWidget* top = widget->window();
-    for (const auto& held : m_held)
-        if (held == top) return true;
-    return false;
+BusyPointer::~BusyPointer() {
+    if (m_shown && g_busyShow) g_busyShow(false);
 }
 
-bool InputHold::eventFilter(QObject* watched, QEvent* event) {
-    return IsUserInput(event->type()) && holds(watched);
-}
+void BusyPointer::install(Show show) { g_busyShow = std::move(show); }

@@ -1,8 +1,6 @@
 #include "base/Keyring.h"
 
-#include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QTimer>
 
 #ifdef QUORVANE_HAVE_DBUS
@@ -11,6 +9,8 @@
 #endif
 
 #include <qt6keychain/keychain.h>
+
+#include "base/InputHold.h"
 
 namespace {
 
@@ -71,9 +71,8 @@ KeyringAnswer Run(QKeychain::Job* job) {
     job->start();
     if (!finished) {
         // The window repaints but takes no input meanwhile; show that it is busy.
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const BusyPointer busy;
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        QGuiApplication::restoreOverrideCursor();
     }
     return answer;
 }

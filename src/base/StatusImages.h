@@ -2,9 +2,7 @@
 
 #include <QIcon>
 
-// The status images of the server list: 0 running (green check), 1 not running
-// (red cross), 2 no state given (blue question mark).
-enum StatusImage { StatusRunning = 0, StatusStopped = 1, StatusUnknown = 2 };
+#include "base/StatusKinds.h"
 
 const QIcon& StatusIcon(int index);
 

@@ -1,6 +1,6 @@
 #include "inventory/RecordFields.h"
 
-#include "base/StatusImages.h"
+#include "base/StatusKinds.h"
 
 namespace {
 

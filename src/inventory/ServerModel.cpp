@@ -18,17 +18,6 @@ constexpr quintptr kTopLevel = 0;
 
 QString Text(QByteArrayView utf8) { return Utf8Text(utf8); }
 
-QString StatusText(int image) {
-    switch (image) {
-        case StatusRunning:
-            return QStringLiteral("运行中");
-        case StatusStopped:
-            return QStringLiteral("未运行");
-        default:
-            return QStringLiteral("无状态信息");
-    }
-}
-
 QString CellText(const ServerRow& row, int column) {
     switch (column) {
         case ColumnId:

@@ -6,7 +6,7 @@
 #include "api/CallApi.h"
 #include "api/Envelope.h"
 #include "api/JsonParse.h"
-#include "inventory/ServerListView.h"
+#include "inventory/RecordFields.h"
 
 namespace {
 

@@ -1,0 +1,171 @@
+#include "cli/AccountSet.h"
+
+#include <cstdio>
+#include <string>
+
+#include <QCommandLineParser>
+#include <QDir>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+#include "base/Keyring.h"
+#include "base/SettingsFile.h"
+#include "cli/Output.h"
+
+namespace cli {
+
+namespace {
+
+bool InputIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin));
+#else
+    return isatty(STDIN_FILENO);
+#endif
+}
+
+// The terminal shows nothing of what is typed while this lives.
+class NoEcho {
+public:
+    NoEcho() {
+#ifdef _WIN32
+        m_in = GetStdHandle(STD_INPUT_HANDLE);
+        m_ok = GetConsoleMode(m_in, &m_mode) &&
+               SetConsoleMode(m_in, m_mode & ~DWORD(ENABLE_ECHO_INPUT));
+#else
+        m_ok = tcgetattr(STDIN_FILENO, &m_mode) == 0;
+        if (m_ok) {
+            termios quiet = m_mode;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            m_ok = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        }
+#endif
+    }
+    ~NoEcho() {
+        if (!m_ok) return;
+#ifdef _WIN32
+        SetConsoleMode(m_in, m_mode);
+#else
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_mode);
+#endif
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+#ifdef _WIN32
+    HANDLE m_in = nullptr;
+    DWORD m_mode = 0;
+#else
+    termios m_mode{};
+#endif
+};
+
+// One line of standard input without its line end; false at the end of input.
+bool ReadLine(QString* line) {
+    std::string bytes;
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') bytes.push_back(char(c));
+    if (c == EOF && bytes.empty()) return false;
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    *line = QString::fromStdString(bytes);
+    return true;
+}
+
+void Prompt(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+AccountSet::AccountSet() {
+    name = QStringLiteral("account");
+    description = CliText::tr(
+        "account set：设置账号。从终端读入用户名和密码（密码不回显），"
+        "或从标准输入读两行；像“配置”页一样保存。");
+    options << QCommandLineOption(QStringLiteral("keyring"),
+                                  CliText::tr("把密码保存在系统钥匙串中。"))
+            << QCommandLineOption(QStringLiteral("no-keyring"),
+                                  CliText::tr("把密码保存在配置文件中。"));
+    arguments = {{QStringLiteral("set"), CliText::tr("设置账号。"), QStringLiteral("set")}};
+    minArguments = maxArguments = 1;
+}
+
+int AccountSet::execute(const QStringList& args) {
+    int exitCode = ExitDone;
+    const auto parser = parse(args, &exitCode);
+    if (!parser) return exitCode;
+    if (parser->positionalArguments().at(1) != QLatin1String("set")) {
+        Err(CliText::tr("quorvane-cli account: 未知的子命令“%1”（只有 set）")
+                .arg(parser->positionalArguments().at(1)));
+        return ExitUsage;
+    }
+    const bool toKeyring = parser->isSet(QStringLiteral("keyring"));
+    const bool toFile = parser->isSet(QStringLiteral("no-keyring"));
+    if (toKeyring && toFile) {
+        Err(CliText::tr("--keyring 和 --no-keyring 只能选一个"));
+        return ExitUsage;
+    }
+
+    QString user, password;
+    const bool terminal = InputIsTerminal();
+    if (terminal) Prompt(CliText::tr("用户名："));
+    if (!ReadLine(&user)) {
+        Err(CliText::tr("没有读到用户名"));
+        return ExitUsage;
+    }
+    {
+        std::unique_ptr<NoEcho> quiet;
+        if (terminal) {
+            Prompt(CliText::tr("密码："));
+            quiet = std::make_unique<NoEcho>();
+        }
+        const bool got = ReadLine(&password);
+        quiet.reset();
+        if (terminal) Prompt(QStringLiteral("\n"));
+        if (!got) {
+            Err(CliText::tr("没有读到密码"));
+            return ExitUsage;
+        }
+    }
+    if (user.isEmpty() || password.isEmpty()) {
+        Err(CliText::tr("用户名和密码都不能为空"));
+        return ExitUsage;
+    }
+
+    // Where the password goes: as asked, else where it was kept so far.
+    const QString path = SettingsPath();
+    const StoredAccount before = LoadAccount(path);
+    const bool inKeyring = toKeyring || (!toFile && before.passwordInKeyring);
+    if (inKeyring) {
+        const KeyringAnswer answer = KeyringWritePassword(user, password);
+        if (!answer.ok()) {
+            Err(CliText::tr("无法把密码保存到系统钥匙串：%1。配置文件保持原样；"
+                            "要保存在配置文件中请加上 --no-keyring。")
+                    .arg(answer.error));
+            return ExitUnreachable;
+        }
+    }
+    if (!SaveAccount(path, user, password, inKeyring)) {
+        Err(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
+        return ExitUsage;
+    }
+    // A password the keyring still holds for this program is one copy too many.
+    if (before.passwordInKeyring && (!inKeyring || before.user != user)) {
+        const KeyringAnswer removed = KeyringDeletePassword(before.user);
+        if (removed.outcome == KeyringAnswer::Failed)
+            Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.error));
+    }
+    Err(CliText::tr("配置已经保存") + QStringLiteral("：") + QDir::toNativeSeparators(path));
+    return ExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,20 @@
+#pragma once
+
+// Every command of quorvane-cli, in the order the help lists them.
+
+#include <memory>
+#include <vector>
+
+#include "cli/Command.h"
+
+namespace cli {
+
+const std::vector<std::unique_ptr<Command>>& AllCommands();
+// Null for a name no command has.
+Command* FindCommand(const QString& name);
+
+// The whole run: global options, then the command and its arguments. Returns
+// the exit code.
+int Run(const QStringList& arguments);
+
+}  // namespace cli

@@ -1,0 +1,124 @@
+#include "cli/Provider.h"
+
+#include "api/ApiUrls.h"
+#include "api/CallApi.h"
+#include "api/Credentials.h"
+#include "base/Keyring.h"
+#include "base/SettingsFile.h"
+#include "cli/Command.h"
+#include "cli/Output.h"
+#include "inventory/ServerAnswer.h"
+#include "operations/OsList.h"
+
+namespace cli {
+
+bool LoadAccount() {
+    StoredAccount account = ::LoadAccount(SettingsPath());
+    if (account.passwordInKeyring && !account.user.isEmpty() && account.password.isEmpty()) {
+        const KeyringAnswer answer = KeyringReadPassword(account.user);
+        if (answer.ok()) {
+            account.password = answer.password;
+        } else {
+            Err(answer.outcome == KeyringAnswer::Failed
+                    ? CliText::tr("无法从系统钥匙串读取账号“%1”的密码：%2。")
+                          .arg(account.user, answer.error)
+                    : CliText::tr("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
+                          .arg(account.user));
+        }
+    }
+    if (account.user.isEmpty() || account.password.isEmpty()) {
+        Err(CliText::tr("请设置账号信息") + CliText::tr("（quorvane-cli account set）"));
+        return false;
+    }
+    ApiUser.set(account.user);
+    ApiPassword.set(account.password);
+    return true;
+}
+
+int ExitOfFailedRequest() { return LastApiFailure().isEmpty() ? ExitFailed : ExitUnreachable; }
+
+QString FailureLine(const QString& what) {
+    const QString why = RequestFailureDetails();
+    return why.isEmpty() ? what : what + QStringLiteral(" ") + why;
+}
+
+int FetchServer(const QString& id, Server* server) {
+    ServerRecordAnswer answer;
+    ReftimeClock clock;
+    const bool read = CallApiReading(UrlStatus(id), [&](const QByteArray& body) {
+        answer = ReadServerRecordAnswer(body, clock);
+        return answer.isObject;
+    });
+    if (!read || !answer.succeeded) {
+        Err(id + QStringLiteral(": ") + FailureLine(CliText::tr("操作--[刷新]失败")));
+        return ExitOfFailedRequest();
+    }
+    server->id = id;
+    server->group = answer.fields.group;
+    server->type = ServerTypeOfGroup(answer.fields.group);
+    server->record = answer.record;
+    server->fields = answer.fields;
+    return ExitDone;
+}
+
+QString RefusalFor(KindCommand command, int group) {
+    const bool ds1 = group == GroupDs1, vs1 = group == GroupVs1, vs2 = group == GroupVs2,
+               vs3 = group == GroupVs3;
+    if (group == GroupNone) return CliText::tr("服务器的类型不明，不能对它执行这个命令");
+    switch (command) {
+        case KindCommand::Reboot:
+            return {};
+        case KindCommand::Boot:
+            // The window offers boot for a VPS only; the other kinds start with a reboot.
+            if (ds1) return CliText::tr("独服不支持启动");
+            if (vs1 || vs2) return CliText::tr("这类服务器用 reboot 启动（操作--启动/重启）");
+            return {};
+        case KindCommand::Halt:
+            return ds1 ? CliText::tr("独服不支持关机") : QString();
+        case KindCommand::Reinstall:
+        case KindCommand::OsList:
+            return vs3 ? CliText::tr("VPS 不支持重装系统") : QString();
+        case KindCommand::ResetPassword:
+            if (ds1) return CliText::tr("独服不支持重设密码");
+            if (vs2) return CliText::tr("这类服务器只能取得初始密码（initial-password）");
+            if (vs3) return CliText::tr("VPS 不支持重设密码");
+            return {};
+        case KindCommand::InitialPassword:
+            return vs2 ? QString() : CliText::tr("只有“云服务器--全球”的服务器有初始密码");
+    }
+    return {};
+}
+
+QString SucceededText(const QString& displayName) {
+    return QStringLiteral("操作--[") + displayName + QStringLiteral("]成功");
+}
+
+QString FailedText(const QString& displayName) {
+    return QStringLiteral("操作--[") + displayName + QStringLiteral("]失败！");
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int FetchOsEntries(const Server& server, QStringList* entries) {
+    QString failure;
+    const QString text = GetOSList(server.id, &failure);
+    if (text.isEmpty()) {
+        const QString what = CliText::tr("取操作系统列表出错，无法重装系统");
+        Err(server.id + QStringLiteral(": ") +
+            (failure.isEmpty() ? what : what + QStringLiteral(" ") + failure));
+        return ExitOfFailedRequest();
+    }
+    OsListCuts cuts;
+    if (!OsEntriesFor(server.group, text, entries, &cuts)) {
+        Err(server.id + QStringLiteral(": ") + CliText::tr("取操作系统列表出错，无法重装系统") +
+            QStringLiteral(" ") + CliText::tr("服务商给的操作系统列表格式不对"));
+        return ExitFailed;
+    }
+    const QString cut = OsListCutNotice(cuts);
+    if (!cut.isEmpty()) Err(server.id + QStringLiteral(": ") + cut);
+    return ExitDone;
+}
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the commands share: the account, one server's record fresh from the
+// provider, the rules each kind of server follows, and how a failed request is
+// told and ends.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "inventory/RecordFields.h"
+
+namespace cli {
+
+// Loads the account of the settings (the keyring when the password is kept
+// there) into ApiUser and ApiPassword. False, after saying why, when it is not set.
+bool LoadAccount();
+
+// After a request that did not succeed: the exit code its cause calls for.
+int ExitOfFailedRequest();
+// The failure line for a command that did not succeed: `what` and why.
+QString FailureLine(const QString& what);
+
+struct Server {
+    QString id;
+    int group = GroupNone;
+    QString type;       // the server type code of the group, empty outside the four
+    QByteArray record;  // compact JSON, "reftime" last
+    RowFields fields;
+};
+// Asks the provider for the server's record ("status"). On failure says so
+// (prefixed with the id) and returns the exit code; ExitDone on success.
+int FetchServer(const QString& id, Server* server);
+
+// The commands that depend on the kind of server, as the list's menu offers them.
+enum class KindCommand { Boot, Halt, Reboot, Reinstall, OsList, ResetPassword, InitialPassword };
+// Empty when the kind (a group 0-3, or none) allows the command, else why not.
+QString RefusalFor(KindCommand command, int group);
+
+// "操作--[" + display name + "]成功" and its failure twin, as the window says them.
+QString SucceededText(const QString& displayName);
+QString FailedText(const QString& displayName);
+
+}  // namespace cli
+
+namespace cli {
+
+// The operating systems the provider offers for a server, as the reinstall
+// dialog lists them. On failure says so and returns the exit code.
+int FetchOsEntries(const Server& server, QStringList* entries);
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#include "cli/ResetPassword.h"
+
+#include <QCommandLineParser>
+
+#include "api/ApiUrls.h"
+#include "api/CallApi.h"
+#include "api/Envelope.h"
+#include "cli/Output.h"
+#include "cli/Provider.h"
+
+namespace cli {
+
+ResetPassword::ResetPassword() {
+    name = QStringLiteral("reset-password");
+    description = CliText::tr("重置服务器的 root 密码（会重启服务器）；新密码写到标准输出。");
+    options << QCommandLineOption(QStringLiteral("yes"),
+                                  CliText::tr("确认：重置需要重启服务器，未保存的数据可能丢失。"));
+    arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
+    minArguments = maxArguments = 1;
+}
+
+int ResetPassword::execute(const QStringList& args) {
+    int exitCode = ExitDone;
+    const auto parser = parse(args, &exitCode);
+    if (!parser) return exitCode;
+    if (!parser->isSet(QStringLiteral("yes"))) {
+        Err(CliText::tr("重置root密码需要重启服务器，这有可能导致未保存的数据丢失。"));
+        Err(CliText::tr("没有发送任何请求；确认要重置请加上 --yes。"));
+        return ExitUsage;
+    }
+    if (!LoadAccount()) return ExitUsage;
+    Server server;
+    const QString id = parser->positionalArguments().at(1);
+    exitCode = FetchServer(id, &server);
+    if (exitCode != ExitDone) return exitCode;
+    const QString refusal = RefusalFor(KindCommand::ResetPassword, server.group);
+    if (!refusal.isEmpty()) {
+        Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
+        return ExitUsage;
+    }
+    const QString displayName = CliText::tr("重置root密码");
+    const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));
+    if (!SucceededByJsonText(envelope)) {
+        Err(id + QStringLiteral(": ") + FailureLine(FailedText(displayName)));
+        return ExitOfFailedRequest();
+    }
+    Err(id + QStringLiteral(": ") + SucceededText(displayName));
+    Out(PlainValueOf(envelope, "msg"));
+    return ExitDone;
+}
+
+}  // namespace cli

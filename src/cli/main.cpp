@@ -1,0 +1,15 @@
+// quorvane-cli: the window's commands from a shell, on the same core.
+
+#include <QCoreApplication>
+
+#include "base/AppInfo.h"
+#include "cli/Commands.h"
+#include "base/ProcessSettings.h"
+
+int main(int argc, char* argv[]) {
+    ApplyProcessSettings();  // as the window does
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane-cli"));
+    QCoreApplication::setApplicationVersion(AppVersion());
+    return cli::Run(QCoreApplication::arguments());
+}

@@ -1,0 +1,599 @@
+// quorvane-cli as a script runs it: the real executable, started with no display,
+// against the fake provider on loopback. What it prints, what it sends and
+// how it ends.
+
+#include <functional>
+
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include "FakeProvider.h"
+#include "base/SettingsFile.h"
+#include "cli/Provider.h"
+#include "inventory/InventoryUi.h"
+#include "inventory/MenuStates.h"
+
+namespace {
+
+using fake::Fault;
+using Json = nlohmann::ordered_json;
+
+const QString kUser = QStringLiteral("ops@example");
+// Characters a shell or a URL would mangle, so a leak cannot hide behind escaping.
+const QString kPassword = QStringLiteral("Pw&%1#+ x");
+
+struct CliRun {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    QString text() const { return QString::fromUtf8(out + err); }
+};
+
+// RFC 4180: fields split at commas, quoted fields may hold commas, quotes ("")
+// and line breaks; records end with CRLF.
+QList<QStringList> ParseCsv(const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            record << field;
+            field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+
+Json Record(const char* type, const char* id, const QString& name) {
+    Json r = {{"servertype", type}, {"id", id}};
+    const std::string n = name.toStdString();
+    if (QByteArray(type) == "ds1") {
+        r["active"] = "1";
+        r["name"] = n;
+        r["ipaddress"] = "192.0.2.1";
+    } else if (QByteArray(type) == "vs1") {
+        r["status"] = "online";
+        r["hostname"] = n;
+        r["ips"] = {"192.0.2.2", "192.0.2.3"};
+    } else if (QByteArray(type) == "vs2") {
+        r["server_state"] = "stopped";
+        r["label"] = n;
+        r["main_ip"] = "192.0.2.4";
+    } else {
+        r["hostname"] = n;
+        r["ipaddress"] = "192.0.2.5";
+    }
+    return r;
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void runsWithoutDisplayOrWidgets();
+    void listJsonNamesEveryServerWithItsKind();
+    void listNarrowsByKindAndFilter_data();
+    void listNarrowsByKindAndFilter();
+    void tableShowsGroupsAndStates();
+    void csvRoundTripsNames_data();
+    void csvRoundTripsNames();
+    void exitCodes_data();
+    void exitCodes();
+    void destructiveWithoutYesSendsNothing_data();
+    void destructiveWithoutYesSendsNothing();
+    void refusedKindSendsNoCommand_data();
+    void refusedKindSendsNoCommand();
+    void rebootSendsOneRequestPerServer();
+    void droppedConnectionSendsCommandOnce_data();
+    void droppedConnectionSendsCommandOnce();
+    void passwordCommandsPrintOnlyThePassword_data();
+    void passwordCommandsPrintOnlyThePassword();
+    void reinstallSendsTheChosenSystem_data();
+    void reinstallSendsTheChosenSystem();
+    void accountSetStoresWhatWasTyped();
+    void accountPasswordNeverShown();
+    void kindRulesMatchTheMenu();
+
+private:
+    // Runs quorvane-cli with the global options for the provider and the settings.
+    // whileRunning, when given, is called once the process has started.
+    CliRun run(const QStringList& args, const QByteArray& input = {},
+               const std::function<void(qint64 pid)>& whileRunning = {});
+    QStringList acts() const;
+
+    fake::FakeProvider m_provider;
+    QTemporaryDir m_dir;
+    QString m_config;
+};
+
+void TestCli::initTestCase() {
+    QVERIFY(m_provider.start());
+    QVERIFY(m_dir.isValid());
+    m_config = m_dir.filePath("config.ini");
+}
+
+void TestCli::init() {
+    m_provider.clearScripts();
+    m_provider.setDelayMs(0);
+    m_provider.loadDemoServers();
+    m_provider.setAccount(kUser, kPassword);
+    QFile::remove(m_config);
+    QVERIFY(SaveAccount(m_config, kUser, kPassword));
+    m_provider.clearRequests();
+}
+
+CliRun TestCli::run(const QStringList& args, const QByteArray& input,
+                    const std::function<void(qint64)>& whileRunning) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Where cron and ssh run it: no window system of any kind.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUORVANE_CLI_PATH),
+                  QStringList{"--config", m_config, "--api-base-url", m_provider.baseUrl(),
+                              "--api-ca-file", m_provider.caFile()} +
+                      args);
+    CliRun result;
+    if (!process.waitForStarted(10000)) return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (whileRunning) whileRunning(process.processId());
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QStringList TestCli::acts() const {
+    QStringList out;
+    for (const fake::Request& r : m_provider.requests())
+        out << r.query.queryItemValue("act", QUrl::FullyDecoded) + QLatin1Char(' ') +
+                   r.query.queryItemValue("svrid", QUrl::FullyDecoded);
+    return out;
+}
+
+void TestCli::runsWithoutDisplayOrWidgets() {
+    // The executable itself needs neither Qt Widgets nor Qt Gui.
+    QProcess readelf;
+    readelf.start("readelf", {"-d", QStringLiteral(QUORVANE_CLI_PATH)});
+    QVERIFY(readelf.waitForFinished(20000));
+    const QByteArray needed = readelf.readAllStandardOutput();
+    QVERIFY2(needed.contains("libQt6Core"), needed.constData());
+    QVERIFY2(!needed.contains("Widgets") && !needed.contains("Gui"), needed.constData());
+
+    const CliRun r = run({"list"});
+    QCOMPARE(r.code, 0);
+    QVERIFY(r.out.contains("web-prod-01"));
+}
+
+void TestCli::listJsonNamesEveryServerWithItsKind() {
+    const CliRun r = run({"list", "--json"});
+    QCOMPARE(r.code, 0);
+    const Json list = Json::parse(r.out.toStdString(), nullptr, false);
+    QVERIFY2(list.is_array(), r.out.left(200).constData());
+    const Json servers = m_provider.servers();
+    QCOMPARE(list.size(), servers.size());
+
+    // Every server, once, with its kind, state word and the record as sent.
+    QMap<QString, Json> byKey;
+    for (const Json& item : list) {
+        for (const char* key : {"id", "kind", "group", "name", "ip", "state", "record"})
+            QVERIFY2(item.contains(key), key);
+        const QString key = QString::fromStdString(item["kind"].get<std::string>() + "/" +
+                                                   item["id"].get<std::string>());
+        QVERIFY2(!byKey.contains(key), qPrintable(key));
+        byKey.insert(key, item);
+    }
+    for (const Json& server : servers) {
+        const std::string id =
+            server["id"].is_string() ? server["id"].get<std::string>() : server["id"].dump();
+        const QString key =
+            QString::fromStdString(server["servertype"].get<std::string>() + "/" + id);
+        QVERIFY2(byKey.contains(key), qPrintable(key));
+        const Json& item = byKey[key];
+        Json sent = item["record"];
+        QVERIFY(sent.contains("reftime"));
+        sent.erase("reftime");
+        QCOMPARE(QString::fromStdString(sent.dump()), QString::fromStdString(server.dump()));
+        const std::string state = item["state"].get<std::string>();
+        QVERIFY2(state == "running" || state == "stopped" || state == "unknown", state.c_str());
+    }
+    // The demo account holds all three states.
+    QCOMPARE(byKey.value("ds1/10234")["state"].get<std::string>(), std::string("running"));
+    QCOMPARE(byKey.value("ds1/10235")["state"].get<std::string>(), std::string("stopped"));
+    QCOMPARE(byKey.value("ds1/10240")["state"].get<std::string>(), std::string("unknown"));
+    QCOMPARE(byKey.value("vs1/000731")["group"].get<std::string>(), std::string("云服务器--美西"));
+    QCOMPARE(m_provider.requestCount(), 1);
+}
+
+void TestCli::listNarrowsByKindAndFilter_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("kind") << QStringList{"--kind", "vs3"} << QStringList{"58213", "58214", "58220"};
+    QTest::newRow("filter by name, any case")
+        << QStringList{"--filter", "LA-"} << QStringList{"000731", "73512", "73519"};
+    QTest::newRow("filter by address") << QStringList{"--filter", "198.51.100.15"}
+                                       << QStringList{"30421877", "30421902", "30422015"};
+    QTest::newRow("filter in chinese")
+        << QStringList{"--filter", "新加坡"} << QStringList{"30422015"};
+    QTest::newRow("kind and filter")
+        << QStringList{"--kind", "vs1", "--filter", "cache"} << QStringList{"73519"};
+    QTest::newRow("nothing matches") << QStringList{"--filter", "zzz"} << QStringList{};
+}
+
+void TestCli::listNarrowsByKindAndFilter() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, ids);
+    const CliRun r = run(QStringList{"list", "--json"} + options);
+    QCOMPARE(r.code, 0);
+    const Json list = Json::parse(r.out.toStdString(), nullptr, false);
+    QVERIFY(list.is_array());
+    QStringList got;
+    for (const Json& item : list) got << QString::fromStdString(item["id"].get<std::string>());
+    QCOMPARE(got, ids);
+}
+
+void TestCli::tableShowsGroupsAndStates() {
+    const CliRun r = run({"list", "--kind", "ds1"});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);  // header, group, three servers
+    QCOMPARE(lines[1], QStringLiteral("独立服务器"));
+    QVERIFY(lines[2].contains("10234") && lines[2].endsWith(QStringLiteral("运行中")));
+    QVERIFY(lines[3].endsWith(QStringLiteral("未运行")));
+    QVERIFY(lines[4].endsWith(QStringLiteral("无状态信息")));
+    // Aligned: the address column starts at the same terminal column on every
+    // row, although one name holds wide (Chinese) characters.
+    const auto columnOf = [](const QString& line, const QString& text) {
+        const qsizetype at = line.indexOf(text);
+        int width = 0;
+        for (qsizetype i = 0; i < at; ++i) width += line[i].unicode() >= 0x2E80 ? 2 : 1;
+        return width;
+    };
+    QCOMPARE(columnOf(lines[2], "192.0.2.2"), columnOf(lines[4], "192.0.2.4"));
+}
+
+void TestCli::csvRoundTripsNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cell");  // what a spreadsheet gets
+    QTest::newRow("comma") << "web, prod"
+                           << "web, prod";
+    QTest::newRow("quotes") << "the \"big\" one"
+                            << "the \"big\" one";
+    QTest::newRow("comma and quotes") << "\"a\",\"b\""
+                                      << "\"a\",\"b\"";
+    QTest::newRow("line break") << "two\r\nlines"
+                                << "two\r\nlines";
+    QTest::newRow("chinese") << "数据库，主"
+                             << "数据库，主";
+    QTest::newRow("empty") << ""
+                           << "";
+    // A cell starting like a formula stays text in a spreadsheet.
+    QTest::newRow("formula") << "=HYPERLINK(\"http://x\")"
+                             << "'=HYPERLINK(\"http://x\")";
+    QTest::newRow("minus") << "-1+2"
+                           << "'-1+2";
+}
+
+void TestCli::csvRoundTripsNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, cell);
+    m_provider.setServers(Json::array(
+        {Record("ds1", "1", "first"), Record("vs2", "7", name), Record("vs3", "9", "last")}));
+    const CliRun r = run({"list", "--csv"});
+    QCOMPARE(r.code, 0);
+    const QList<QStringList> rows = ParseCsv(r.out);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], QStringList({"id", "kind", "group", "name", "ip", "state", "reftime"}));
+    for (const QStringList& row : rows) QCOMPARE(row.size(), 7);
+    QCOMPARE(rows[2][0], QStringLiteral("7"));
+    QCOMPARE(rows[2][1], QStringLiteral("vs2"));
+    QCOMPARE(rows[2][3], cell);
+    QCOMPARE(rows[2][5], QStringLiteral("stopped"));
+    QCOMPARE(rows[3][3], QStringLiteral("last"));
+}
+
+void TestCli::exitCodes_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("setup");  // 0 none, 1 no account, 2 wrong password, else a fault + 10
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<int>("sent");  // requests that reach the provider; -1 when it does not matter
+
+    QTest::newRow("done") << QStringList{"reboot", "10234"} << 0 << 0 << "" << 1;
+    QTest::newRow("no account") << QStringList{"list"} << 1 << 2 << "请设置账号信息" << 0;
+    QTest::newRow("wrong password") << QStringList{"list"} << 2 << 1 << "api反馈错误" << 1;
+    QTest::newRow("provider says no")
+        << QStringList{"reboot", "no-such-id"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
+    QTest::newRow("refused connection")
+        << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "api反馈错误" << -1;
+    QTest::newRow("not JSON") << QStringList{"reboot", "10234"} << 10 + int(Fault::Garbage) << 3
+                              << "操作--[重启/启动]失败！" << -1;
+    QTest::newRow("HTTP error") << QStringList{"show", "10234"} << 10 + int(Fault::HttpError) << 3
+                                << "操作--[刷新]失败" << -1;
+    QTest::newRow("answer cut off")
+        << QStringList{"list", "--csv"} << 10 + int(Fault::DropMidBody) << 3 << "api反馈错误" << -1;
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 0 << 2 << "frobnicate" << 0;
+    QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 0 << 2 << "bogus" << 0;
+    QTest::newRow("missing id") << QStringList{"show"} << 0 << 2 << "ID" << 0;
+    QTest::newRow("bad kind") << QStringList{"list", "--kind", "vs9"} << 0 << 2 << "vs9" << 0;
+    QTest::newRow("both formats") << QStringList{"list", "--json", "--csv"} << 0 << 2 << "--json"
+                                  << 0;
+    QTest::newRow("kind refuses") << QStringList{"shutdown", "10234"} << 0 << 2 << "独服不支持关机"
+                                  << 1;
+    QTest::newRow("no command") << QStringList{} << 0 << 2 << "quorvane-cli --help" << 0;
+    QTest::newRow("help") << QStringList{"reinstall", "--help"} << 0 << 0 << "--yes" << 0;
+}
+
+void TestCli::exitCodes() {
+    QFETCH(QStringList, args);
+    QFETCH(int, setup);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QFETCH(int, sent);
+    if (setup == 1) QFile::remove(m_config);
+    if (setup == 2) m_provider.setAccount(kUser, "another");
+    if (setup >= 10) m_provider.setFault(Fault(setup - 10));
+    const CliRun r = run(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.text().contains(says), qPrintable(r.text()));
+    // Reasons, never the address (which carries the password).
+    QVERIFY2(!r.err.contains("127.0.0.1") && !r.err.contains("api_v2"), r.err.constData());
+    if (sent >= 0) QCOMPARE(m_provider.requestCount(), sent);
+}
+
+void TestCli::destructiveWithoutYesSendsNothing_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("reset-password")
+        << QStringList{"reset-password", "73512"} << "重置root密码需要重启服务器";
+    QTest::newRow("reinstall") << QStringList{"reinstall", "73512", "--os", "1001"}
+                               << "重装系统会清除服务器内所有数据";
+    QTest::newRow("reinstall, yes misspelt")
+        << QStringList{"reinstall", "73512", "--os", "1001", "--ye"} << "ye";
+}
+
+void TestCli::destructiveWithoutYesSendsNothing() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, warning);
+    const CliRun r = run(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(warning), r.err.constData());
+    QCOMPARE(m_provider.requestCount(), 0);
+}
+
+void TestCli::refusedKindSendsNoCommand_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("boot a dedicated server") << QStringList{"boot", "10234"} << "独服不支持启动";
+    QTest::newRow("shut down a dedicated server")
+        << QStringList{"shutdown", "10235"} << "独服不支持关机";
+    QTest::newRow("reset a dedicated server's password")
+        << QStringList{"reset-password", "10234", "--yes"} << "独服不支持重设密码";
+    QTest::newRow("reset a vs2 password")
+        << QStringList{"reset-password", "30421877", "--yes"} << "initial-password";
+    QTest::newRow("reinstall a VPS")
+        << QStringList{"reinstall", "58213", "--os", "x", "--yes"} << "VPS";
+    QTest::newRow("initial password of a vs1")
+        << QStringList{"initial-password", "73512"} << "云服务器--全球";
+}
+
+void TestCli::refusedKindSendsNoCommand() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, why);
+    const CliRun r = run(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(why), r.err.constData());
+    // Only the look-up of the server's kind reached the provider.
+    QCOMPARE(acts(), QStringList{"status " + args[1]});
+}
+
+void TestCli::rebootSendsOneRequestPerServer() {
+    const CliRun r = run({"reboot", "10234", "73512", "58214"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(acts(), QStringList({"reboot 10234", "reboot 73512", "reboot 58214"}));
+    QCOMPARE(QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts),
+             QStringList({"10234: 操作--[重启/启动]成功", "73512: 操作--[重启/启动]成功",
+                          "58214: 操作--[重启/启动]成功"}));
+
+    // One that fails does not stop the others; the run ends with the failure.
+    m_provider.clearRequests();
+    m_provider.setEnvelopeFor("reboot", {{"success", 0}, {"msg", "busy"}});
+    const CliRun failed = run({"reboot", "1", "2"});
+    QCOMPARE(failed.code, 1);
+    QCOMPARE(acts(), QStringList({"reboot 1", "reboot 2"}));
+    QCOMPARE(QString::fromUtf8(failed.err).count(QStringLiteral("操作--[重启/启动]失败！")), 2);
+}
+
+void TestCli::droppedConnectionSendsCommandOnce_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("dropped before the answer") << int(Fault::Refuse);
+    QTest::newRow("dropped in the answer") << int(Fault::DropMidBody);
+}
+
+void TestCli::droppedConnectionSendsCommandOnce() {
+    QFETCH(int, fault);
+    m_provider.setFaultFor("reboot", Fault(fault));
+    const CliRun r = run({"reboot", "73512"});
+    QCOMPARE(r.code, 3);
+    QCOMPARE(acts(), QStringList{"reboot 73512"});
+    QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("73512: 操作--[重启/启动]失败！")));
+}
+
+void TestCli::passwordCommandsPrintOnlyThePassword_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("reset") << QStringList{"reset-password", "73512", "--yes"} << ""
+                           << QStringList{"status 73512", "resetpwd 73512"};
+    QTest::newRow("initial") << QStringList{"initial-password", "30421877"} << "Qv0!xP"
+                             << QStringList{"status 30421877"};
+}
+
+void TestCli::passwordCommandsPrintOnlyThePassword() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, password);
+    QFETCH(QStringList, sent);
+    if (password.isEmpty()) {
+        password = QStringLiteral("New\"root pw,1");
+        m_provider.setEnvelopeFor("resetpwd", {{"success", 1}, {"msg", password.toStdString()}});
+    }
+    const CliRun r = run(args);
+    QCOMPARE(r.code, 0);
+    // Standard output holds the password alone, ready for a script to take.
+    QCOMPARE(QString::fromUtf8(r.out), password + '\n');
+    QVERIFY(!r.err.contains(password.toUtf8()));
+    QCOMPARE(acts(), sent);
+}
+
+void TestCli::reinstallSendsTheChosenSystem_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("printsPassword");
+    QTest::newRow("ds1 by name") << "10234"
+                                 << "Debian 12 (bookworm)"
+                                 << "Debian 12 (bookworm)" << false;
+    QTest::newRow("vs1 by key") << "73512"
+                                << "2050"
+                                << "2050" << true;
+    QTest::newRow("vs1 by whole entry") << "73512"
+                                        << "1001:Ubuntu 22.04 x86_64"
+                                        << "1001" << true;
+}
+
+void TestCli::reinstallSendsTheChosenSystem() {
+    QFETCH(QString, id);
+    QFETCH(QString, os);
+    QFETCH(QString, data);
+    QFETCH(bool, printsPassword);
+    const CliRun r = run({"reinstall", id, "--os", os, "--yes"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(acts(), QStringList({"status " + id, "listos " + id, "reinstallos " + id}));
+    QCOMPARE(m_provider.requests().last().query.queryItemValue("data", QUrl::FullyDecoded), data);
+    QCOMPARE(!r.out.isEmpty(), printsPassword);
+    QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("操作--[重装系统]成功")));
+}
+
+void TestCli::accountSetStoresWhatWasTyped() {
+    QFile::remove(m_config);
+    const QString user = QStringLiteral("用户 one");
+    const QString password = QStringLiteral("p=w \"2\"");
+    const CliRun r = run({"account", "set"}, (user + "\n" + password + "\r\n").toUtf8());
+    QCOMPARE(r.code, 0);
+    const StoredAccount stored = LoadAccount(m_config);
+    QCOMPARE(stored.user, user);
+    QCOMPARE(stored.password, password);
+    QVERIFY(!stored.passwordInKeyring);
+    QCOMPARE(m_provider.requestCount(), 0);
+
+    // Nothing to read: nothing changes.
+    const CliRun empty = run({"account", "set"}, user.toUtf8() + "\n");
+    QCOMPARE(empty.code, 2);
+    QCOMPARE(LoadAccount(m_config).password, password);
+}
+
+void TestCli::accountPasswordNeverShown() {
+    QFile::remove(m_config);
+    const CliRun set = run({"account", "set"}, (kUser + '\n' + kPassword + '\n').toUtf8());
+    QCOMPARE(set.code, 0);
+    QVERIFY(!set.text().contains(kPassword));
+
+    const QByteArray secret = kPassword.toUtf8();
+    const QList<QStringList> commands = {{"list", "--json"},
+                                         {"show", "73512"},
+                                         {"refresh", "58213", "--csv"},
+                                         {"reboot", "nope"},
+                                         {"os-list", "10234"},
+                                         {"reset-password", "73512"},
+                                         {"boot", "10234"},
+                                         {"initial-password", "30421877"}};
+    for (const QStringList& args : commands) {
+        // Slow answers, so the running process can be looked at.
+        m_provider.setDelayMs(1000);
+        QByteArray cmdline;
+        const CliRun r = run(args, {}, [&](qint64 pid) {
+            QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            for (int tries = 0; cmdline.isEmpty() && tries < 50; ++tries) {
+                if (file.open(QIODevice::ReadOnly)) cmdline = file.readAll();
+                file.close();
+                if (cmdline.isEmpty()) QThread::msleep(10);
+            }
+        });
+        QVERIFY2(r.code >= 0, qPrintable(args.join(' ')));
+        QVERIFY2(!cmdline.isEmpty(), qPrintable(args.join(' ')));
+        QVERIFY2(!cmdline.contains(secret), qPrintable(args.join(' ')));
+        QVERIFY2(!r.out.contains(secret) && !r.err.contains(secret), qPrintable(args.join(' ')));
+    }
+    // Every one of them reached the provider with the account as stored.
+    for (const fake::Request& request : m_provider.requests())
+        QCOMPARE(request.query.queryItemValue("pwd", QUrl::FullyDecoded), kPassword);
+    // A failure with the provider refusing: the reason, still no password.
+    m_provider.setDelayMs(0);
+    m_provider.setFault(Fault::Refuse);
+    const CliRun refused = run({"list"});
+    QCOMPARE(refused.code, 3);
+    QVERIFY(!refused.text().contains(kPassword));
+}
+
+// The command line refuses exactly what the window's menu does not offer.
+void TestCli::kindRulesMatchTheMenu() {
+    QAction refresh, boot, reboot, halt, reos, password;
+    const ServerMenu menu{&refresh, &boot, &reboot, &halt, &reos, &password};
+    using cli::KindCommand;
+    for (int group = 0; group < 4; ++group) {
+        ApplyServerMenuState(menu, group);
+        const auto allowed = [group](KindCommand c) { return cli::RefusalFor(c, group).isEmpty(); };
+        QCOMPARE(allowed(KindCommand::Boot), boot.isEnabled() && boot.isVisible());
+        QCOMPARE(allowed(KindCommand::Reboot), reboot.isEnabled());
+        QCOMPARE(allowed(KindCommand::Halt), halt.isEnabled());
+        QCOMPARE(allowed(KindCommand::Reinstall), reos.isEnabled());
+        QCOMPARE(allowed(KindCommand::OsList), reos.isEnabled());
+        // The password entry resets for "vs1" and shows the initial one for "vs2".
+        QCOMPARE(allowed(KindCommand::ResetPassword), password.isEnabled() && group == 1);
+        QCOMPARE(allowed(KindCommand::InitialPassword), password.isEnabled() && group == 2);
+    }
+    for (KindCommand c :
+         {KindCommand::Boot, KindCommand::Halt, KindCommand::Reinstall, KindCommand::ResetPassword})
+        QVERIFY(!cli::RefusalFor(c, -1).isEmpty());
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
