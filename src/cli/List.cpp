@@ -44,12 +44,17 @@ int List::execute(const QStringList& args) {
     const ServerFilter filter(parser->value(QStringLiteral("filter")));
     if (!LoadAccount()) return ExitUsage;
 
+    // Read while it arrives, as the window reads it: the rows are built during
+    // the download and the answer's text is never held whole.
     ServerListAnswer answer;
     ReftimeClock clock;
-    const bool read = CallApiReading(UrlGetAllServerInfo(), [&](const QByteArray& body) {
-        answer = ReadServerListAnswer(body, clock);
-        return answer.isObject;
-    });
+    ServerListReader reader(clock);
+    const ApiStream stream{[&reader](const char* data, size_t size) { return reader.feed(data, size); },
+                           [&] {
+                               answer = reader.finish();
+                               return reader.failure();
+                           }};
+    const bool read = CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
     if (!read || !answer.succeeded) {
         Err(FailureLine(CliText::tr("api反馈错误")));
         return ExitOfFailedRequest();
