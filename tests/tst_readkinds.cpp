@@ -10,6 +10,7 @@
 #include "api/ReadKinds.h"
 #include "base/StatusImages.h"
 #include "inventory/RecordFields.h"
+#include "inventory/ServerAnswer.h"
 
 class TestReadKinds : public QObject {
     Q_OBJECT
@@ -259,6 +260,19 @@ void TestReadKinds::numberLiteralsAsWritten() {
     QCOMPARE(QString::fromStdString(row.address), literal);
     QCOMPARE(QString::fromStdString(row.plainId), shown);
     QCOMPARE(row.image, literal == "1" ? StatusRunning : StatusStopped);
+
+    // And so do the rows the refresh builds straight from the answer's text.
+    ReftimeClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    const ServerListAnswer answer =
+        ReadServerListAnswer(("{\"success\":1,\"msg\":[" + record + "]}").toUtf8(), clock);
+    QCOMPARE(answer.table.count(), 1);
+    const ServerRow& streamed = answer.table.row(0);
+    QCOMPARE(streamed.id().toByteArray(), literal.toUtf8());
+    QCOMPARE(streamed.name().toByteArray(), literal.toUtf8());
+    QCOMPARE(streamed.address().toByteArray(), literal.toUtf8());
+    QCOMPARE(streamed.plainId().toByteArray(), shown.toUtf8());
+    QCOMPARE(streamed.image(), row.image);
+    QVERIFY(streamed.record().startsWith(record.chopped(1).toUtf8()));
 }
 
 void TestReadKinds::literalsKeptInsideStructures() {

@@ -146,6 +146,11 @@ void TestServerAnswer::envelopes_data() {
                                << QStringList{};
     QTest::newRow("success 1.0") << R"({"success":1.0,"msg":[)" + a + "]}" << true << false
                                  << QStringList{};
+    // Read without the user's locale: under a decimal comma these were once 1.
+    QTest::newRow("success beyond every double")
+        << R"({"success":1.5e400,"msg":[)" + a + "]}" << false << false << QStringList{};
+    QTest::newRow("success below the smallest double")
+        << R"({"success":1.5e-400,"msg":[)" + a + "]}" << true << false << QStringList{};
     QTest::newRow("success text") << R"({"success":"1","msg":[)" + a + "]}" << true << false
                                   << QStringList{};
     QTest::newRow("success object")

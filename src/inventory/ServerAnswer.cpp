@@ -98,13 +98,6 @@ bool BelowOne(std::string_view literal) {
     return (negative ? power - exponent : power + exponent) < 0;
 }
 
-template <typename Int>
-std::string Digits(Int v) {
-    char buf[24];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
-}
-
 // The events of nlohmann's SAX parser over an envelope {"success":..,"msg":..}.
 class AnswerReader {
 public:
@@ -223,7 +216,8 @@ void AnswerReader::capture(ScalarValue::Kind kind, std::string_view text) {
         ScalarValue& v = m_probe[m_field];
         v.kind = kind;
         v.number = m_float;
-        if (kind == ScalarValue::Kind::Float || kind == ScalarValue::Kind::Null)
+        // A number keeps its literal: the text lookup gives it as the provider wrote it.
+        if (kind == ScalarValue::Kind::Null)
             v.text.clear();
         else
             v.text = text;
@@ -231,8 +225,7 @@ void AnswerReader::capture(ScalarValue::Kind kind, std::string_view text) {
         ScalarValue element;
         element.kind = kind;
         element.number = m_float;
-        if (kind != ScalarValue::Kind::Float && kind != ScalarValue::Kind::Null)
-            element.text = text;
+        if (kind != ScalarValue::Kind::Null) element.text = text;
         AppendPlain(element, m_probe.ipsJoined);
     }
 }
@@ -247,12 +240,12 @@ bool AnswerReader::number(std::string_view literal, bool integer) {
             qint64 v = 0;
             const auto r = std::from_chars(begin, end, v);
             if (r.ec == std::errc() && r.ptr == end)
-                return scalar(ScalarValue::Kind::Integer, literal, Digits(v), Json(v));
+                return scalar(ScalarValue::Kind::Integer, literal, literal, Json(v));
         } else {
             quint64 v = 0;
             const auto r = std::from_chars(begin, end, v);
             if (r.ec == std::errc() && r.ptr == end)
-                return scalar(ScalarValue::Kind::Integer, literal, Digits(v), Json(v));
+                return scalar(ScalarValue::Kind::Integer, literal, literal, Json(v));
         }
     }
     double v = 0;
@@ -266,7 +259,7 @@ bool AnswerReader::number(std::string_view literal, bool integer) {
         return false;
     }
     m_float = v;
-    return scalar(ScalarValue::Kind::Float, literal, {}, Json(v));
+    return scalar(ScalarValue::Kind::Float, literal, literal, Json(v));
 }
 
 bool AnswerReader::scalar(ScalarValue::Kind kind, std::string_view written, std::string_view value,
