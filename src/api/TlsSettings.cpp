@@ -18,10 +18,11 @@ namespace {
 
 std::mutex g_lock;
 std::vector<X509*> g_extra;  // owned; they live as long as the program
+X509_STORE* g_store = nullptr;
 
 // The system's trust store as libcurl would load it (its built-in bundle and
-// folder), read once for the whole run: loading it for each request cost a
-// tenth of a second per request.
+// folder), read once for the whole run: libcurl would parse the whole bundle
+// again for every request, refresh-one and commands included.
 X509_STORE* BuildSystemStore() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     X509_STORE* store = X509_STORE_new();
@@ -38,13 +39,13 @@ X509_STORE* BuildSystemStore() {
 void ApplyTlsDefaults() { SharedTrustStore(); }
 
 X509_STORE* SharedTrustStore() {
-    static X509_STORE* const store = [] {
-        X509_STORE* built = BuildSystemStore();
-        const std::lock_guard lock(g_lock);
-        for (X509* cert : g_extra) X509_STORE_add_cert(built, cert);
-        return built;
-    }();
-    return store;
+    const std::lock_guard lock(g_lock);
+    if (!g_store) {
+        g_store = BuildSystemStore();
+        for (X509* cert : g_extra) X509_STORE_add_cert(g_store, cert);
+        ERR_clear_error();  // a certificate added twice reads as an error there
+    }
+    return g_store;
 }
 
 bool AddTrustedCaFile(const QString& pemFile) {
@@ -58,12 +59,13 @@ bool AddTrustedCaFile(const QString& pemFile) {
     BIO_free(bio);
     ERR_clear_error();  // the end of the file reads as an error there
     if (certs.empty()) return false;
-    X509_STORE* store = SharedTrustStore();
+    // The system's store is read when the first request needs it, not here at
+    // start-up; certificates added after that go straight into it.
     const std::lock_guard lock(g_lock);
-    for (X509* cert : certs) X509_STORE_add_cert(store, cert);
-    ERR_clear_error();  // a certificate added twice reads as an error there
     g_extra.insert(g_extra.end(), certs.begin(), certs.end());
+    if (g_store) {
+        for (X509* cert : certs) X509_STORE_add_cert(g_store, cert);
+        ERR_clear_error();
+    }
     return true;
 }
-
-

@@ -246,7 +246,12 @@ void TMain::buildBrowsePage() {
     // Below the style's minimum, so that the narrowest list the grip allows
     // still has room for every column.
     header->setMinimumSectionSize(kLastColumnsMinimum - 4);
-    connect(ServerList, &ServerListView::textsChanged, this, &TMain::updateNeededWidths);
+    // Measured at the next turn of the event loop, once for a burst of changes:
+    // a walk over every row is not added to the step that changed them.
+    m_widthsTimer.setSingleShot(true);
+    m_widthsTimer.setInterval(0);
+    connect(&m_widthsTimer, &QTimer::timeout, this, &TMain::updateNeededWidths);
+    connect(ServerList, &ServerListView::textsChanged, &m_widthsTimer, qOverload<>(&QTimer::start));
     ServerList->setAccessibleName(tr("服务器列表"));
     ShowCutTextInTooltips(ServerList);
 

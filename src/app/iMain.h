@@ -5,6 +5,7 @@
 // code of its subsystem.
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include "app/WindowState.h"
 #include "inventory/InventoryUi.h"
@@ -27,7 +28,6 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTableWidget;
-class QTimer;
 class ServerListView;
 
 class TMain : public QMainWindow {
@@ -194,6 +194,7 @@ private:
     int m_detailsMenuRow = -1;
     bool m_selectionShown = false;
     ColumnFit* m_columnFit = nullptr;
+    QTimer m_widthsTimer;  // measures the widest texts once after a burst of changes
 };
 
 // The one main window, from its creation to exit.

@@ -53,19 +53,23 @@ QList<int> ServerListView::neededWidths() const {
     constexpr int kMeasured = 6;
     const QFontMetrics metrics(font());
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 4);
+    // One pass over the rows for both columns: at 100,000 servers each pass is
+    // a walk through every row's memory.
+    std::vector<std::pair<qsizetype, int>> longest[2];  // (bytes, line), shortest first
+    const auto keep = [](std::vector<std::pair<qsizetype, int>>& kept, qsizetype bytes, int line) {
+        if (kept.size() == kMeasured && bytes <= kept.front().first) return;
+        if (kept.size() == kMeasured) kept.erase(kept.begin());
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), std::make_pair(bytes, line)),
+                    {bytes, line});
+    };
+    for (int line = 0; line < table.count(); ++line) {
+        const ServerRow& row = table.row(line);
+        keep(longest[0], row.name().size(), line);
+        keep(longest[1], row.address().size(), line);
+    }
     for (int column : {1, 2}) {
-        std::vector<std::pair<qsizetype, int>> longest;  // (bytes, line), shortest first
-        for (int line = 0; line < table.count(); ++line) {
-            const ServerRow& row = table.row(line);
-            const qsizetype bytes = column == 1 ? row.name().size() : row.address().size();
-            if (longest.size() == kMeasured && bytes <= longest.front().first) continue;
-            if (longest.size() == kMeasured) longest.erase(longest.begin());
-            longest.insert(std::upper_bound(longest.begin(), longest.end(),
-                                            std::make_pair(bytes, line)),
-                           {bytes, line});
-        }
         int widest = 0;
-        for (const auto& [bytes, line] : longest) {
+        for (const auto& [bytes, line] : longest[column - 1]) {
             const ServerRow& row = table.row(line);
             const QByteArrayView text = column == 1 ? row.name() : row.address();
             widest = qMax(widest, metrics.horizontalAdvance(QString::fromUtf8(text)));
