@@ -451,7 +451,9 @@ void TMain::buildStatusBar() {
     RefreshProgress->setToolTip(QStringLiteral("正在刷新全部服务器信息…"));
     RefreshProgress->setRange(0, 0);  // no steps to count: a busy indicator
     RefreshProgress->setTextVisible(false);
-    RefreshProgress->setFixedSize(120, 12);
+    // With the cancel button beside it, as wide as the bar alone once was: the
+    // maker's link keeps its room.
+    RefreshProgress->setFixedSize(76, 12);
     RefreshProgress->setVisible(Work().refreshingAll());
     sStatusBar1->addWidget(RefreshProgress);
     connect(&Work(), &WorkInProgress::refreshAllChanged, RefreshProgress, &QWidget::setVisible);
@@ -459,7 +461,7 @@ void TMain::buildStatusBar() {
     CancelRefresh->setText(QStringLiteral("取消"));
     CancelRefresh->setToolTip(QStringLiteral("取消刷新全部服务器信息（Esc）"));
     CancelRefresh->setAutoRaise(true);
-    CancelRefresh->setFixedHeight(StatusBarHeight() - 2);
+    CancelRefresh->setFixedSize(40, StatusBarHeight() - 2);
     CancelRefresh->setVisible(Work().refreshingAll());
     sStatusBar1->addWidget(CancelRefresh);
     connect(&Work(), &WorkInProgress::refreshAllChanged, CancelRefresh, &QWidget::setVisible);
