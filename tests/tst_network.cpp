@@ -119,6 +119,10 @@ private Q_SLOTS:
     void closeDuringSlowTransfer();
 
 private:
+    // A list of 20,000 records answered through a 2 KB/s line: still arriving
+    // for minutes. The line lives as long as the result.
+    std::unique_ptr<TcpRelay> slowLongList();
+
     fake::FakeProvider m_provider;
     std::unique_ptr<testsupport::TempSettings> m_settings;
     QString m_endpoint;
@@ -154,6 +158,18 @@ void TestNetwork::init() {
 void TestNetwork::cleanup() {
     QVERIFY(testsupport::WaitForNoWorkers());
     ApiProxy.set({});
+}
+
+std::unique_ptr<TcpRelay> TestNetwork::slowLongList() {
+    SteadyList list;
+    list.records = 20000;
+    m_provider.setStreamedBodyFor("getallsvrinfo", list.prefix, list.record, list.total(),
+                                  list.suffix);
+    auto line = std::make_unique<TcpRelay>(TcpRelay::Mode::Forward, m_provider.port());
+    line->setRate(2000);
+    if (!line->start()) return nullptr;
+    SetApiEndpoint(QStringLiteral("https://127.0.0.1:%1/api_v2.php").arg(line->port()));
+    return line;
 }
 
 void TestNetwork::compressedAnswersAreRead_data() {
@@ -307,14 +323,8 @@ void TestNetwork::proxies() {
 
 void TestNetwork::cancelDuringSlowRefresh() {
     // A refresh-all over a 2 KB/s line, given up from the status bar.
-    SteadyList list;
-    list.records = 20000;
-    m_provider.setStreamedBodyFor("getallsvrinfo", list.prefix, list.record, list.total(),
-                                  list.suffix);
-    TcpRelay line(TcpRelay::Mode::Forward, m_provider.port());
-    line.setRate(2000);
-    QVERIFY(line.start());
-    SetApiEndpoint(QStringLiteral("https://127.0.0.1:%1/api_v2.php").arg(line.port()));
+    const auto line = slowLongList();
+    QVERIFY(line);
 
     TMain window;
     window.show();
@@ -354,14 +364,8 @@ void TestNetwork::cancelDuringSlowRefresh() {
 }
 
 void TestNetwork::closeDuringSlowTransfer() {
-    SteadyList list;
-    list.records = 20000;
-    m_provider.setStreamedBodyFor("getallsvrinfo", list.prefix, list.record, list.total(),
-                                  list.suffix);
-    TcpRelay line(TcpRelay::Mode::Forward, m_provider.port());
-    line.setRate(2000);
-    QVERIFY(line.start());
-    SetApiEndpoint(QStringLiteral("https://127.0.0.1:%1/api_v2.php").arg(line.port()));
+    const auto line = slowLongList();
+    QVERIFY(line);
 
     std::atomic<bool> ended{false};
     std::unique_ptr<QThread> worker(QThread::create([&] {

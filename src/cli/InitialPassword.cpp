@@ -23,13 +23,8 @@ int InitialPassword::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServer(id, &server);
+    exitCode = FetchServerFor(KindCommand::InitialPassword, id, &server);
     if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(KindCommand::InitialPassword, server.group);
-    if (!refusal.isEmpty()) {
-        Err(id + QStringLiteral(": ") + refusal);
-        return ExitUsage;
-    }
     const Json record = ParseJsonObject(QString::fromUtf8(server.record));
     if (!record.contains("default_password")) {
         Err(id + QStringLiteral(": ") + CliText::tr("服务商的记录里没有初始密码"));

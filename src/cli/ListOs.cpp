@@ -23,13 +23,8 @@ int ListOs::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServer(id, &server);
+    exitCode = FetchServerFor(KindCommand::OsList, id, &server);
     if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(KindCommand::OsList, server.group);
-    if (!refusal.isEmpty()) {
-        Err(id + QStringLiteral(": ") + refusal);
-        return ExitUsage;
-    }
     QStringList entries;
     exitCode = FetchOsEntries(server, &entries);
     if (exitCode != ExitDone) return exitCode;

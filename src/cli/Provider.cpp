@@ -61,6 +61,16 @@ int FetchServer(const QString& id, Server* server) {
     return ExitDone;
 }
 
+int FetchServerFor(KindCommand command, const QString& id, Server* server,
+                   const QString& refusedSuffix) {
+    const int exitCode = FetchServer(id, server);
+    if (exitCode != ExitDone) return exitCode;
+    const QString refusal = RefusalFor(command, server->group);
+    if (refusal.isEmpty()) return ExitDone;
+    Err(id + QStringLiteral(": ") + refusal + refusedSuffix);
+    return ExitUsage;
+}
+
 QString RefusalFor(KindCommand command, int group) {
     const bool ds1 = group == GroupDs1, vs1 = group == GroupVs1, vs2 = group == GroupVs2,
                vs3 = group == GroupVs3;

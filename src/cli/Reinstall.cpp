@@ -44,13 +44,8 @@ int Reinstall::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServer(id, &server);
+    exitCode = FetchServerFor(KindCommand::Reinstall, id, &server, CliText::tr("，没有发送"));
     if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(KindCommand::Reinstall, server.group);
-    if (!refusal.isEmpty()) {
-        Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
-        return ExitUsage;
-    }
     // Only a system the provider offers for this server, as the dialog's list.
     QStringList entries;
     exitCode = FetchOsEntries(server, &entries);

@@ -31,13 +31,8 @@ int ResetPassword::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServer(id, &server);
+    exitCode = FetchServerFor(KindCommand::ResetPassword, id, &server, CliText::tr("，没有发送"));
     if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(KindCommand::ResetPassword, server.group);
-    if (!refusal.isEmpty()) {
-        Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
-        return ExitUsage;
-    }
     const QString displayName = CliText::tr("重置root密码");
     const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));
     if (!SucceededByJsonText(envelope)) {
