@@ -33,6 +33,18 @@ using testsupport::UiRecorder;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Reads the server list as the refresh does: piece by piece while it arrives.
 struct StreamedList {
     ServerListAnswer answer;
@@ -263,7 +275,10 @@ void TestNetwork::compressionBombIsRefused() {
     }
     const qint64 peakGrowthMiB = (StatusKiB("VmHWM:") - before) / 1024;
     // What was unpacked up to the cap, and a little more; never the 400 MB.
-    QVERIFY2(peakGrowthMiB < (streamed ? 56 : 40), qPrintable(QString::number(peakGrowthMiB)));
+    qInfo("peak growth %lld MiB", peakGrowthMiB);
+    // (AddressSanitizer keeps freed memory aside, so there only the bound holds.)
+    QVERIFY2(peakGrowthMiB < (kAddressSanitizer ? 200 : streamed ? 48 : 40),
+             qPrintable(QString::number(peakGrowthMiB)));
 }
 
 void TestNetwork::proxies_data() {

@@ -43,8 +43,10 @@ private:
     enum class Step { Progress, NeedMore, Fail };
     enum class Want { Value, FirstMember, FirstElement, Member, Next, End };
 
+    // Reads what it can; returns how much of the text was read (the rest is a
+    // token cut by the end). The status says how it went.
     template <class Handler>
-    Status run(const char* begin, const char* end, bool last, Handler& h);
+    size_t run(const char* begin, const char* end, bool last, Handler& h);
     template <class Handler>
     Step step(const char*& p, Handler& h);
 
@@ -74,56 +76,57 @@ private:
 template <class Handler>
 JsonScanner::Status JsonScanner::feed(const char* data, size_t size, Handler& h) {
     if (m_status != Status::Reading) return m_status;
-    if (m_pending.empty()) return run(data, data + size, false, h);
+    if (m_pending.empty()) {
+        const size_t cut = run(data, data + size, false, h);
+        if (cut < size) m_pending.assign(data + cut, size - cut);
+        return m_status;
+    }
     m_pending.append(data, size);
     if (m_pending.size() < m_retryAt) return m_status;
-    std::string text = std::move(m_pending);
-    m_pending.clear();
-    return run(text.data(), text.data() + text.size(), false, h);
+    // The unread end stays in the same buffer: a long token is never held twice.
+    const size_t cut = run(m_pending.data(), m_pending.data() + m_pending.size(), false, h);
+    m_pending.erase(0, cut);
+    return m_status;
 }
 
 template <class Handler>
 JsonScanner::Status JsonScanner::finish(Handler& h) {
     if (m_status != Status::Reading) return m_status;
-    std::string text = std::move(m_pending);
+    run(m_pending.data(), m_pending.data() + m_pending.size(), true, h);
     m_pending.clear();
-    return run(text.data(), text.data() + text.size(), true, h);
+    return m_status;
 }
 
 template <class Handler>
-JsonScanner::Status JsonScanner::run(const char* begin, const char* end, bool last, Handler& h) {
+size_t JsonScanner::run(const char* begin, const char* end, bool last, Handler& h) {
     m_end = end;
     m_last = last;
     const char* p = begin;
+    const auto read = [&](const char* upTo) { return size_t(upTo - begin); };
     if (!m_started) {
         // A byte order mark may lead the text.
         if (p < end && static_cast<unsigned char>(*p) == 0xEF) {
             const Step s = word(p, "\xEF\xBB\xBF", 3);
-            if (s == Step::Fail) return m_status = Status::Invalid;
-            if (s == Step::NeedMore) {
-                m_pending.assign(p, size_t(end - p));
-                return m_status;
-            }
+            if (s == Step::Fail) m_status = Status::Invalid;
+            if (s != Step::Progress) return read(p);
         }
         if (p < end || last) m_started = true;
     }
     for (;;) {
-        const char* at = p;
         if (skipBlanks(p) == Step::NeedMore) {
-            if (!last) return m_status;  // only blanks left: wait for more
-            if (m_want == Want::End) return m_status = Status::Done;
-            return m_status = Status::Invalid;
+            if (!last) return read(p);  // only blanks left: wait for more
+            m_status = m_want == Want::End ? Status::Done : Status::Invalid;
+            return read(p);
         }
-        at = p;
+        const char* at = p;
         const Step s = step(p, h);
         if (s == Step::Fail) {
             if (m_status == Status::Reading) m_status = Status::Invalid;
-            return m_status;
+            return read(at);
         }
         if (s == Step::NeedMore) {
-            m_pending.assign(at, size_t(end - at));
-            m_retryAt = m_pending.size() * 2;
-            return m_status;
+            m_retryAt = size_t(end - at) * 2;
+            return read(at);
         }
     }
 }
