@@ -27,15 +27,18 @@ median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 declare -A label=(
   [curl]="curl download"
+  [curlz]="curl download, compressed"
   [table]="quorvane-cli list"
   [json]="quorvane-cli list --json"
   [csv]="quorvane-cli list --csv"
 )
-for what in curl table json csv; do
+for what in curl curlz table json csv; do
   : >"$work/$what"
   for _ in $(seq "$runs"); do
     case $what in
       curl) measure curl -sS --fail --cacert "$ca" -o /dev/null \
+              "$url?usr=demo&pwd=demo&act=getallsvrinfo&seccode=bench0001" ;;
+      curlz) measure curl -sS --fail --compressed --cacert "$ca" -o /dev/null \
               "$url?usr=demo&pwd=demo&act=getallsvrinfo&seccode=bench0001" ;;
       table) measure "$cli" --config "$work/config.ini" --api-base-url "$url" --api-ca-file "$ca" list ;;
       *) measure "$cli" --config "$work/config.ini" --api-base-url "$url" --api-ca-file "$ca" list "--$what" ;;
