@@ -220,16 +220,22 @@ void TestServerAnswer::failureReasons_data() {
     QTest::newRow("not an object") << QByteArray(R"([{"success":1}])") << "服务商的应答不是 JSON 对象";
     QTest::newRow("a text") << QByteArray(R"("success")") << "服务商的应答不是 JSON 对象";
     QTest::newRow("too deep") << R"({"msg":)" + QByteArray(100000, '[') << "服务商的应答嵌套过深，无法读取";
+    // Found by fuzzing: a second mark is text, also when a piece ends after the first.
+    QTest::newRow("two byte order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")
+                                          << "服务商的应答不是 JSON";
 }
 
 void TestServerAnswer::failureReasons() {
     QFETCH(QByteArray, body);
     QFETCH(QString, reason);
     ReftimeClock clock;
-    ServerListReader reader(clock);
-    reader.feed(body.constData(), size_t(body.size()));
-    reader.finish();
-    QCOMPARE(reader.failure(), reason);
+    for (const qsizetype piece : {body.size(), qsizetype(1), qsizetype(3)}) {
+        ServerListReader reader(clock);
+        for (qsizetype at = 0; at < body.size(); at += piece)
+            if (!reader.feed(body.constData() + at, size_t(qMin(piece, body.size() - at)))) break;
+        reader.finish();
+        QCOMPARE(reader.failure(), reason);
+    }
 }
 
 void TestServerAnswer::longTokenInSmallPieces() {

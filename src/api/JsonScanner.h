@@ -104,11 +104,12 @@ size_t JsonScanner::run(const char* begin, const char* end, bool last, Handler& 
     const char* p = begin;
     const auto read = [&](const char* upTo) { return size_t(upTo - begin); };
     if (!m_started) {
-        // A byte order mark may lead the text.
+        // A byte order mark may lead the text, once.
         if (p < end && static_cast<unsigned char>(*p) == 0xEF) {
             const Step s = word(p, "\xEF\xBB\xBF", 3);
             if (s == Step::Fail) m_status = Status::Invalid;
             if (s != Step::Progress) return read(p);
+            m_started = true;
         }
         if (p < end || last) m_started = true;
     }
