@@ -78,6 +78,8 @@ void TestSettings::roundTrip_data() {
                                     << "p+q%20r&s=t";
     QTest::newRow("empty") << ""
                            << "";
+    // Found by fuzzing: a leading U+FEFF is part of the text, not a byte order mark.
+    QTest::newRow("leading U+FEFF") << QString(QChar(0xFEFF)) + "u" << QString(QChar(0xFEFF));
 }
 
 void TestSettings::roundTrip() {

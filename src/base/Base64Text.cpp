@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "base/Utf8Text.h"
+
 QString EncodeBase64Text(const QString& text) {
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
@@ -15,5 +17,7 @@ QString DecodeBase64Text(const QString& encoded) {
                                 (u >= '0' && u <= '9') || u == '+' || u == '/';
         if (inAlphabet) alphabetOnly.append(char(u));
     }
-    return QString::fromUtf8(QByteArray::fromBase64(alphabetOnly));
+    // As stored: a credential that begins with U+FEFF keeps it (QString::fromUtf8
+    // would take it for a byte order mark and drop it).
+    return Utf8Text(QByteArray::fromBase64(alphabetOnly));
 }
