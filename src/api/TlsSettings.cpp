@@ -1,6 +1,7 @@
 #include "api/TlsSettings.h"
 
 #include <mutex>
+#include <vector>
 
 #include <curl/curl.h>
 #include <openssl/err.h>

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <QString>
 
-typedef struct x509_st X509;
 typedef struct x509_store_st X509_STORE;
 
 // Requests verify the provider's certificate against the system's trust store,

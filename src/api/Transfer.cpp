@@ -176,7 +176,7 @@ void SetOptions(Exchange& x, const QByteArray& url, const QByteArray& proxy) {
 }
 
 // Why libcurl gave up, in our own words: its error texts can name hosts.
-QString CurlReason(Exchange& x, CURLcode code, bool viaProxy) {
+QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, const QString& host) {
     long connectCode = 0;
     curl_easy_getinfo(x.easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode >= 300)
@@ -189,7 +189,9 @@ QString CurlReason(Exchange& x, CURLcode code, bool viaProxy) {
         case CURLE_COULDNT_CONNECT: {
             long osError = 0;
             curl_easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &osError);
-            const QString who = viaProxy ? QStringLiteral("代理服务器") : QStringLiteral("服务商");
+            // Only here does it matter whether libcurl went through a proxy.
+            const QString who = ProxyApplies(settingsProxy, host) ? QStringLiteral("代理服务器")
+                                                                  : QStringLiteral("服务商");
             if (osError == ECONNREFUSED) return QStringLiteral("无法连接%1：连接被拒绝").arg(who);
             return QStringLiteral("无法连接%1").arg(who);
         }
@@ -248,7 +250,6 @@ TransferResult Run(const TransferRequest& request) {
     }
     EnsureCurlReady();
     const QByteArray settingsProxy = ApiProxy.get().trimmed().toUtf8();
-    const bool viaProxy = ProxyApplies(settingsProxy, url.host());
 
     Exchange x(request);
     x.easy = curl_easy_init();
@@ -327,7 +328,7 @@ TransferResult Run(const TransferRequest& request) {
     } else if (x.badStatus) {
         result.failure = StatusReason(x.status);
     } else {
-        result.failure = CurlReason(x, code, viaProxy);
+        result.failure = CurlReason(x, code, settingsProxy, url.host());
     }
     curl_multi_remove_handle(multi, x.easy);
     curl_easy_cleanup(x.easy);
