@@ -151,6 +151,12 @@ void TestServerAnswer::envelopes_data() {
         << R"({"success":1.5e400,"msg":[)" + a + "]}" << false << false << QStringList{};
     QTest::newRow("success below the smallest double")
         << R"({"success":1.5e-400,"msg":[)" + a + "]}" << true << false << QStringList{};
+    QTest::newRow("exponent at the largest integer")
+        << R"({"success":49e09223372036854775807,"msg":[)" + a + "]}" << false << false
+        << QStringList{};
+    QTest::newRow("negative exponent at the largest integer")
+        << R"({"success":0.049e-09223372036854775807,"msg":[)" + a + "]}" << true << false
+        << QStringList{};
     QTest::newRow("success text") << R"({"success":"1","msg":[)" + a + "]}" << true << false
                                   << QStringList{};
     QTest::newRow("success object")

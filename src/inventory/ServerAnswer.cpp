@@ -95,7 +95,12 @@ bool BelowOne(std::string_view literal) {
     if (*e == '+' || *e == '-') ++e;
     long long exponent = 0;
     if (std::from_chars(e, end, exponent).ec != std::errc()) return negative;  // runaway exponent
-    return (negative ? power - exponent : power + exponent) < 0;
+    // An exponent near the largest integer decides alone; the sum must not wrap.
+    long long magnitude = 0;
+    if (negative ? __builtin_sub_overflow(power, exponent, &magnitude)
+                 : __builtin_add_overflow(power, exponent, &magnitude))
+        return negative;
+    return magnitude < 0;
 }
 
 // The events of nlohmann's SAX parser over an envelope {"success":..,"msg":..}.
