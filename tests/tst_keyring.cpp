@@ -137,6 +137,7 @@ void TestKeyring::storeReadAtStartAndTurnOff() {
         TMain& window = *started;
         testsupport::UiRecorder recorder(&window);
         QCOMPARE(startBoxes, QStringList{});
+        window.sPageControl1->setCurrentWidget(window.sTabSheet2);
         QVERIFY(window.Chk_PwdKeyring->isEnabled());
         QVERIFY(!window.Chk_PwdKeyring->isChecked());  // off until the user asks
         QVERIFY(window.Lbl_SettingsPlace->toolTip().endsWith(settings.path()));
@@ -291,6 +292,7 @@ void TestKeyring::goneKeyringIsExplained() {
         testsupport::TempSettings settings("erin", "file-pass");
         const auto started = Start(&startBoxes);
         QCOMPARE(startBoxes, QStringList{});
+        started->sPageControl1->setCurrentWidget(started->sTabSheet2);
         QVERIFY(!started->Chk_PwdKeyring->isEnabled());
         QVERIFY(started->Chk_PwdKeyring->toolTip().contains("钥匙串"));
     }
@@ -305,6 +307,7 @@ void TestKeyring::goneKeyringIsExplained() {
     testsupport::UiRecorder recorder(&window);
     QCOMPARE(startBoxes.size(), 2);
     QVERIFY(startBoxes[0].contains("erin"));
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     QVERIFY(window.Chk_PwdKeyring->isEnabled());
     QVERIFY(window.Chk_PwdKeyring->isChecked());
     Save(window, "erin", "typed-again", false);

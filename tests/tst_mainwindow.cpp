@@ -167,7 +167,10 @@ void TestMainWindow::startStateOfTheWindow() {
     QCOMPARE(window.sStatusPanel0->width(), 200);
     QVERIFY(window.sWebLabel1->text().contains("Tessmar: " + MakerUrl()));
     QVERIFY(window.sWebLabel1->text().contains("精选极品性价比服务器"));
-    // Every name the program and its tests rely on is findable.
+    // Every name the program and its tests rely on is findable; the tray icon
+    // once the window has been painted.
+    QVERIFY(!window.findChild<QObject*>("TrayIcon1"));
+    window.connectDesktop();
     for (const char* name :
          {"sPageControl1", "sTabSheet1", "ServerList", "SvrDetails", "ListView1",
           "sTabSheet2",    "sGroupBox2", "sLabel3",    "Edt_Usr",    "sLabel4",

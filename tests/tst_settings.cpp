@@ -257,7 +257,9 @@ void TestSettings::pageShowsPlaceAndKeyringState() {
     QCOMPARE(window.Lbl_SettingsPlace->toolTip(),
              "配置保存在：" + QDir::toNativeSeparators(settings.path()));
     QVERIFY(window.Lbl_SettingsPlace->text().startsWith("配置保存在："));
-    // Tests run without a session bus: no keyring, and the box says why.
+    // Tests run without a session bus: no keyring, and the box says why once
+    // the page is shown.
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     if (qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains("/nonexistent/")) {
         QVERIFY(!window.Chk_PwdKeyring->isEnabled());
         QVERIFY(!window.Chk_PwdKeyring->isChecked());

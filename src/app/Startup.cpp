@@ -100,8 +100,10 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
         window.show();
         window.placeOnScreen();  // now with the frame the window system gave it
         // The reinstall dialog and the TLS settings are first needed when the
-        // user chooses a command, which takes a painted window.
+        // user chooses a command, which takes a painted window; the tray and
+        // the keyring wait on the desktop's bus.
         new AfterFirstPaint(window, [&window, &dialog] {
+            window.connectDesktop();
             ApplyTlsDefaults();
             dialog = std::make_unique<TOSForm>(&window);
         });

@@ -137,16 +137,16 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     buildMenu();
 
-    TrayIcon1 = Named(new QSystemTrayIcon(AppIcon(), this), "TrayIcon1");
-    TrayIcon1->setToolTip(AppTitle());
-    TrayIcon1->show();
-
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(60000);
     connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Timer);
 
     resize(990, 638);
     sPageControl1->setCurrentWidget(sTabSheet1);
+    // The keyring box says whether it can be used by the time anyone reads it.
+    connect(sPageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (sPageControl1->currentWidget() == sTabSheet2) connectDesktop();
+    });
     m_inventoryUi.ServerList = ServerList;
     m_inventoryUi.SvrDetails = SvrDetails;
     m_inventoryUi.ListView1 = ListView1;
@@ -424,8 +424,22 @@ void TMain::showSettingsPlace(const QString& path) {
     Lbl_SettingsPlace->setToolTip(text);
 }
 
+void TMain::connectDesktop() {
+    if (m_desktopConnected) return;
+    m_desktopConnected = true;
+    TrayIcon1 = Named(new QSystemTrayIcon(AppIcon(), this), "TrayIcon1");
+    TrayIcon1->setToolTip(AppTitle());
+    TrayIcon1->show();
+    probeKeyring();
+}
+
 void TMain::offerKeyring(bool chosen) {
     Chk_PwdKeyring->setChecked(chosen);
+    if (m_desktopConnected) probeKeyring();
+}
+
+void TMain::probeKeyring() {
+    const bool chosen = Chk_PwdKeyring->isChecked();
     QString why;
     // Without a keyring the box cannot be ticked, but one that is ticked can
     // still be cleared, to bring the password back into the file.
@@ -698,6 +712,7 @@ void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
         m_balloonText = str.left(255);
         m_balloonTitle = title.left(63);
         ++m_balloonCount;
+        connectDesktop();
         TrayIcon1->showMessage(m_balloonTitle, m_balloonText, QSystemTrayIcon::NoIcon, 10000);
     }
     Q_EMIT noticePosted(str, showboll, title);

@@ -45,6 +45,12 @@ public:
     int balloonCount() const { return m_balloonCount; }
     QString statusText() const;
 
+    // The tray icon and whether the system keyring can be offered. Both ask the
+    // desktop's session bus, which takes a while to answer or to be found
+    // missing, so they come after the first paint (or the first time either is
+    // needed). Calling it again does nothing.
+    void connectDesktop();
+
     QTabWidget* sPageControl1 = nullptr;
     QWidget* sTabSheet1 = nullptr;
     ServerListView* ServerList = nullptr;
@@ -180,6 +186,7 @@ private:
     void updateNeededWidths();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
+    void probeKeyring();
     void Timer1Timer();
 
     // What the inventory and the server commands may touch of this window.
@@ -187,6 +194,7 @@ private:
     QString m_balloonText;
     QString m_balloonTitle;
     int m_balloonCount = 0;
+    bool m_desktopConnected = false;
     bool m_layoutRestored = false;
     int m_panelWidth = 300;
     int m_sortColumn = -1;
