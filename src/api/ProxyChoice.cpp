@@ -1,6 +1,8 @@
 #include "api/ProxyChoice.h"
 
-#include <QHostAddress>
+#include <QStringList>
+
+#include "base/IpAddress.h"
 
 namespace {
 
@@ -13,15 +15,12 @@ QByteArray Environment(const char* lower, const char* upper) {
 bool Excluded(const QString& host, const QByteArray& noProxy) {
     const QString list = QString::fromUtf8(noProxy).trimmed();
     if (list == QLatin1String("*")) return true;
-    const QHostAddress address(host);
+    const auto address = ParseIpAddress(host.toLatin1());
     for (QString entry : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         entry = entry.trimmed();
         if (entry.isEmpty()) continue;
-        if (!address.isNull()) {
-            const auto subnet = QHostAddress::parseSubnet(entry);
-            if (subnet.first.isNull() ? QHostAddress(entry) == address
-                                      : address.isInSubnet(subnet))
-                return true;
+        if (address) {
+            if (AddressMatches(*address, entry.toLatin1())) return true;
             continue;
         }
         if (entry.startsWith(QLatin1Char('.'))) entry.remove(0, 1);

@@ -3,12 +3,13 @@
 #include <mutex>
 #include <vector>
 
-#include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <QFile>
+
+#include "api/CurlLibrary.h"
 
 int ApiTransferTimeoutMs = 30000;
 int ApiRequestDeadlineMs = 60000;
@@ -25,12 +26,12 @@ X509_STORE* g_store = nullptr;
 // folder), read once for the whole run: libcurl would parse the whole bundle
 // again for every request, refresh-one and commands included.
 X509_STORE* BuildSystemStore() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     X509_STORE* store = X509_STORE_new();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info->cainfo) X509_STORE_load_file(store, info->cainfo);
-    if (info->capath) X509_STORE_load_path(store, info->capath);
-    if (!info->cainfo && !info->capath) X509_STORE_set_default_paths(store);
+    const curl_version_info_data* info =
+        curlapi::Load() ? curlapi::version_info(CURLVERSION_NOW) : nullptr;
+    if (info && info->cainfo) X509_STORE_load_file(store, info->cainfo);
+    if (info && info->capath) X509_STORE_load_path(store, info->capath);
+    if (!info || (!info->cainfo && !info->capath)) X509_STORE_set_default_paths(store);
     ERR_clear_error();
     return store;
 }

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -16,6 +15,7 @@
 
 #include "api/AnswerCharset.h"
 #include "api/Credentials.h"
+#include "api/CurlLibrary.h"
 #include "api/ProxyChoice.h"
 #include "api/TlsSettings.h"
 #include "base/InputHold.h"
@@ -74,8 +74,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         // The end of an answer's head: refuse what announces more than the cap,
         // before any of its body is read.
         curl_off_t length = -1;
-        curl_easy_getinfo(x->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        curl_easy_getinfo(x->easy, CURLINFO_RESPONSE_CODE, &x->status);
+        curlapi::easy_getinfo(x->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curlapi::easy_getinfo(x->easy, CURLINFO_RESPONSE_CODE, &x->status);
         if (x->status >= 200 && length > x->request.maxBodyBytes) {
             x->tooLarge = true;
             return 0;
@@ -101,7 +101,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* x = static_cast<Exchange*>(user);
     const size_t n = size * count;
     x->lastByte = Clock::now();
-    curl_easy_getinfo(x->easy, CURLINFO_RESPONSE_CODE, &x->status);
+    curlapi::easy_getinfo(x->easy, CURLINFO_RESPONSE_CODE, &x->status);
     if (x->status < 200 || x->status >= 300) {
         // Nothing of an error page is of use; the status says it all.
         x->badStatus = true;
@@ -140,45 +140,40 @@ CURLcode OnSslContext(CURL*, void* sslContext, void*) {
     return CURLE_OK;
 }
 
-void EnsureCurlReady() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void SetOptions(Exchange& x, const QByteArray& url, const QByteArray& proxy) {
     CURL* e = x.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, ApiUserAgent);
+    curlapi::easy_setopt(e, CURLOPT_URL, url.constData());
+    curlapi::easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+    curlapi::easy_setopt(e, CURLOPT_USERAGENT, ApiUserAgent);
     // A command reaches the provider at most once, and only the endpoint asked:
     // a connection of its own, never reused or resent on, no redirect followed.
-    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curlapi::easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curlapi::easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    curlapi::easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curlapi::easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curlapi::easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlapi::easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     // The trust store comes whole from OnSslContext; libcurl loads none itself.
-    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+    curlapi::easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curlapi::easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curlapi::easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
     // Every encoding this libcurl can decode (gzip, deflate, br, zstd).
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(ApiLowSpeedBytesPerSecond));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(ApiLowSpeedWindowSeconds));
-    curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    if (!proxy.isEmpty()) curl_easy_setopt(e, CURLOPT_PROXY, proxy.constData());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &x);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &x);
+    curlapi::easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curlapi::easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curlapi::easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(ApiLowSpeedBytesPerSecond));
+    curlapi::easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(ApiLowSpeedWindowSeconds));
+    curlapi::easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!proxy.isEmpty()) curlapi::easy_setopt(e, CURLOPT_PROXY, proxy.constData());
+    curlapi::easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curlapi::easy_setopt(e, CURLOPT_HEADERDATA, &x);
+    curlapi::easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curlapi::easy_setopt(e, CURLOPT_WRITEDATA, &x);
 }
 
 // Why libcurl gave up, in our own words: its error texts can name hosts.
 QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, const QString& host) {
     long connectCode = 0;
-    curl_easy_getinfo(x.easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    curlapi::easy_getinfo(x.easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode >= 300)
         return QStringLiteral("代理服务器拒绝了连接（HTTP 状态 %1）").arg(connectCode);
     switch (code) {
@@ -188,7 +183,7 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, 
             return QStringLiteral("无法连接服务商：找不到服务商的主机");
         case CURLE_COULDNT_CONNECT: {
             long osError = 0;
-            curl_easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &osError);
+            curlapi::easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &osError);
             // Only here does it matter whether libcurl went through a proxy.
             const QString who = ProxyApplies(settingsProxy, host) ? QStringLiteral("代理服务器")
                                                                   : QStringLiteral("服务商");
@@ -248,22 +243,25 @@ TransferResult Run(const TransferRequest& request) {
         result.failure = QStringLiteral("程序正在关闭");
         return result;
     }
-    EnsureCurlReady();
+    if (!curlapi::Load()) {
+        result.failure = QStringLiteral("与服务商通信出错（libcurl 无法启动）");
+        return result;
+    }
     const QByteArray settingsProxy = ApiProxy.get().trimmed().toUtf8();
 
     Exchange x(request);
-    x.easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    x.easy = curlapi::easy_init();
+    CURLM* multi = curlapi::multi_init();
     if (!x.easy || !multi) {
-        if (x.easy) curl_easy_cleanup(x.easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (x.easy) curlapi::easy_cleanup(x.easy);
+        if (multi) curlapi::multi_cleanup(multi);
         result.failure = QStringLiteral("与服务商通信出错（libcurl 无法启动）");
         return result;
     }
     const QByteArray wireUrl = request.url.toUtf8();
     SetOptions(x, wireUrl, settingsProxy);
     t_exchange = &x;
-    curl_multi_add_handle(multi, x.easy);
+    curlapi::multi_add_handle(multi, x.easy);
 
     const Clock::time_point started = Clock::now();
     Stop stop = Stop::None;
@@ -271,9 +269,9 @@ TransferResult Run(const TransferRequest& request) {
     bool finished = false;
     while (!finished) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curlapi::multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curlapi::multi_info_read(multi, &left)) {
             if (message->msg == CURLMSG_DONE) {
                 code = message->data.result;
                 finished = true;
@@ -296,13 +294,13 @@ TransferResult Run(const TransferRequest& request) {
         else if (request.deadlineMs > 0 && since(started) >= request.deadlineMs)
             stop = Stop::Deadline;
         if (stop != Stop::None) break;
-        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        curlapi::multi_poll(multi, nullptr, 0, kPollMs, nullptr);
     }
     t_exchange = nullptr;
 
     result.bodyBytes = x.handed;
     if (stop == Stop::None && code == CURLE_OK) {
-        curl_easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
+        curlapi::easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
         if (x.status >= 200 && x.status < 300) {
             // A charset decoder may still hold the start of a cut sequence: it is
             // dropped, as a whole-body conversion drops it.
@@ -330,9 +328,9 @@ TransferResult Run(const TransferRequest& request) {
     } else {
         result.failure = CurlReason(x, code, settingsProxy, url.host());
     }
-    curl_multi_remove_handle(multi, x.easy);
-    curl_easy_cleanup(x.easy);
-    curl_multi_cleanup(multi);
+    curlapi::multi_remove_handle(multi, x.easy);
+    curlapi::easy_cleanup(x.easy);
+    curlapi::multi_cleanup(multi);
     return result;
 }
 

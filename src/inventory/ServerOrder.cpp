@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include <QByteArrayView>
-#include <QHostAddress>
 
+#include "base/IpAddress.h"
 #include "inventory/ServerModel.h"
 #include "inventory/ServerTable.h"
 
@@ -80,12 +80,11 @@ int AddressKey(QByteArrayView cell, quint64* high, quint64* low) {
         return 4;
     }
     if (!first.contains(':')) return 0;
-    const QHostAddress address(QString::fromLatin1(first));
-    if (address.protocol() != QAbstractSocket::IPv6Protocol) return 0;
-    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    const auto address = ParseIpAddress(first);
+    if (!address || !address->v6) return 0;
     quint64 h = 0, l = 0;
-    for (int k = 0; k < 8; ++k) h = (h << 8) | v6[k];
-    for (int k = 8; k < 16; ++k) l = (l << 8) | v6[k];
+    for (int k = 0; k < 8; ++k) h = (h << 8) | address->bytes[size_t(k)];
+    for (int k = 8; k < 16; ++k) l = (l << 8) | address->bytes[size_t(k)];
     *high = h;
     *low = l;
     return 6;
