@@ -1,12 +1,12 @@
 // Start-up to the first painted window, beside a bare Qt Widgets window, in one
-// run: pairs of fresh processes (bare window, then the program, alternating so
-// that neither side always goes first), each timed from its launch to its report
-// of the first paint. Prints the median and range of each side and the ratio of
-// the medians. The program starts with an account in its settings file, so no
+// run: rounds of fresh processes (the bare window, the bare window showing one
+// line of Chinese, the program; each round starts with another, so that none
+// always goes first), each timed from its launch to its report of the first
+// paint. Prints the median and range of each and the ratios of the medians. The program starts with an account in its settings file, so no
 // prompt comes before its window, and with settings and state in a folder of
 // its own.
 //
-// Run: build/bench/bench_startup [--pairs 11]
+// Run: build/bench/bench_startup [--rounds 11]
 // Under a display of its own: without DISPLAY it starts Xvfb for the run.
 
 #include <algorithm>
@@ -60,10 +60,10 @@ double TimeToFirstPaint(const QString& program, const QStringList& args,
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int pairs = 11;
+    int rounds = 11;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--pairs")) pairs = std::max(1, args[i + 1].toInt());
+        if (args[i] == QLatin1String("--rounds")) rounds = std::max(1, args[i + 1].toInt());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QProcess xvfb;
@@ -99,25 +99,33 @@ int main(int argc, char* argv[]) {
     const QString program = dir + QStringLiteral("/startup_program");
     const QStringList programArgs = {QStringLiteral("--config"), config};
 
-    // One pair to fill the caches, not counted.
+    // One round to fill the caches, not counted.
+    const QStringList withText = {QStringLiteral("--text")};
     TimeToFirstPaint(bare, {}, env);
+    TimeToFirstPaint(bare, withText, env);
     TimeToFirstPaint(program, programArgs, env);
-    std::vector<double> bareMs, programMs;
-    for (int i = 0; i < pairs; ++i) {
-        const bool bareFirst = i % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            const bool isBare = (side == 0) == bareFirst;
-            const double ms = isBare ? TimeToFirstPaint(bare, {}, env)
-                                     : TimeToFirstPaint(program, programArgs, env);
+    std::vector<double> bareMs, textMs, programMs;
+    for (int i = 0; i < rounds; ++i) {
+        // Each round starts with a different side, so that none always goes first.
+        for (int k = 0; k < 3; ++k) {
+            const int side = (i + k) % 3;
+            const double ms = side == 0   ? TimeToFirstPaint(bare, {}, env)
+                              : side == 1 ? TimeToFirstPaint(bare, withText, env)
+                                          : TimeToFirstPaint(program, programArgs, env);
             if (ms < 0) return 1;
-            (isBare ? bareMs : programMs).push_back(ms);
+            (side == 0 ? bareMs : side == 1 ? textMs : programMs).push_back(ms);
         }
     }
-    const Figures b = Of(bareMs), p = Of(programMs);
-    std::printf("start-up to the first painted window, %d alternating pairs\n", pairs);
-    std::printf("  bare Qt window  median %7.1f ms  range %6.1f - %6.1f\n", b.median, b.low, b.high);
-    std::printf("  Quorvane        median %7.1f ms  range %6.1f - %6.1f\n", p.median, p.low, p.high);
-    std::printf("  ratio of medians %.2f (budget 1.30)\n", p.median / b.median);
+    const Figures b = Of(bareMs), t = Of(textMs), p = Of(programMs);
+    std::printf("start-up to the first painted window, %d rounds\n", rounds);
+    std::printf("  bare Qt window            median %7.1f ms  range %6.1f - %6.1f\n", b.median,
+                b.low, b.high);
+    std::printf("  bare window, one CJK line median %7.1f ms  range %6.1f - %6.1f\n", t.median,
+                t.low, t.high);
+    std::printf("  Quorvane                  median %7.1f ms  range %6.1f - %6.1f\n", p.median,
+                p.low, p.high);
+    std::printf("  ratio to the bare window %.2f (budget 1.30), to the one with text %.2f\n",
+                p.median / b.median, p.median / t.median);
     if (xvfb.state() != QProcess::NotRunning) {
         xvfb.terminate();
         xvfb.waitForFinished(3000);
