@@ -6,6 +6,7 @@
 #include "api/TlsSettings.h"
 #include "api/Transfer.h"
 #include "base/Notices.h"
+#include "base/TextContexts.h"
 
 // The largest account the program is built for holds 100,000 servers. The
 // richest record kind ("vs2", every key filled, a console URL with its token)
@@ -29,17 +30,17 @@ QString WithNonce(const QString& url) { return url + QStringLiteral("&seccode=")
 
 // Why a whole body is no JSON object, checked once over its text.
 QString BodyFailure(const QByteArray& body, std::optional<Json>* value) {
-    if (body.trimmed().isEmpty()) return QStringLiteral("服务商的应答是空的");
-    if (JsonNestsTooDeep(body)) return QStringLiteral("服务商的应答嵌套过深，无法读取");
+    if (body.trimmed().isEmpty()) return Failures::tr("服务商的应答是空的");
+    if (JsonNestsTooDeep(body)) return Failures::tr("服务商的应答嵌套过深，无法读取");
     if (value) {
         *value = ParseCheckedJson(body);
-        if (!*value) return QStringLiteral("服务商的应答不是 JSON");
-        if (!(*value)->is_object()) return QStringLiteral("服务商的应答不是 JSON 对象");
+        if (!*value) return Failures::tr("服务商的应答不是 JSON");
+        if (!(*value)->is_object()) return Failures::tr("服务商的应答不是 JSON 对象");
         return {};
     }
     if (!Json::accept(body.constData(), body.constData() + body.size()))
-        return QStringLiteral("服务商的应答不是 JSON");
-    return QStringLiteral("服务商的应答不是 JSON 对象");
+        return Failures::tr("服务商的应答不是 JSON");
+    return Failures::tr("服务商的应答不是 JSON 对象");
 }
 
 // Fetches a whole body (at most maxBodyBytes of UTF-8).
@@ -58,7 +59,7 @@ TransferResult FetchWhole(const QString& url, qint64 maxBodyBytes, int deadlineM
 void Failed(const QString& failure) {
     t_lastFailure = failure;
     // The URL carries the password: it never goes into the notice.
-    PostNotice(QStringLiteral("连接 API 出错"));
+    PostNotice(Notices::tr("连接 API 出错"));
 }
 
 }  // namespace
@@ -130,5 +131,5 @@ QString LastApiFailure() { return t_lastFailure; }
 
 QString RequestFailureDetails() {
     if (!t_lastFailure.isEmpty()) return t_lastFailure;
-    return QStringLiteral("服务商答复：操作未成功");
+    return Failures::tr("服务商答复：操作未成功");
 }

@@ -19,6 +19,7 @@
 #include "api/ProxyChoice.h"
 #include "api/TlsSettings.h"
 #include "base/InputHold.h"
+#include "base/TextContexts.h"
 #include "base/UiThread.h"
 #include "base/Workers.h"
 
@@ -39,8 +40,8 @@ QString Seconds(int ms) { return QString::number(ms / 1000.0); }
 
 QString StatusReason(long status) {
     if (status >= 300 && status < 400)
-        return QStringLiteral("服务商返回 HTTP 状态 %1（转向别处），程序不跟随转向").arg(status);
-    return QStringLiteral("服务商返回 HTTP 状态 %1").arg(status);
+        return Failures::tr("服务商返回 HTTP 状态 %1（转向别处），程序不跟随转向").arg(status);
+    return Failures::tr("服务商返回 HTTP 状态 %1").arg(status);
 }
 
 // What one transfer's callbacks share; they all run on the transferring thread.
@@ -175,25 +176,28 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, 
     long connectCode = 0;
     curlapi::easy_getinfo(x.easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode >= 300)
-        return QStringLiteral("代理服务器拒绝了连接（HTTP 状态 %1）").arg(connectCode);
+        return Failures::tr("代理服务器拒绝了连接（HTTP 状态 %1）").arg(connectCode);
     switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
-            return QStringLiteral("无法连接代理服务器：找不到代理服务器的主机");
+            return Failures::tr("无法连接代理服务器：找不到代理服务器的主机");
         case CURLE_COULDNT_RESOLVE_HOST:
-            return QStringLiteral("无法连接服务商：找不到服务商的主机");
+            return Failures::tr("无法连接服务商：找不到服务商的主机");
         case CURLE_COULDNT_CONNECT: {
             long osError = 0;
             curlapi::easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &osError);
             // Only here does it matter whether libcurl went through a proxy.
-            const QString who = ProxyApplies(settingsProxy, host) ? QStringLiteral("代理服务器")
-                                                                  : QStringLiteral("服务商");
-            if (osError == ECONNREFUSED) return QStringLiteral("无法连接%1：连接被拒绝").arg(who);
-            return QStringLiteral("无法连接%1").arg(who);
+            const bool refused = osError == ECONNREFUSED;
+            if (ProxyApplies(settingsProxy, host))
+                return refused ? Failures::tr("无法连接代理服务器：连接被拒绝")
+                               : Failures::tr("无法连接代理服务器");
+            return refused ? Failures::tr("无法连接服务商：连接被拒绝")
+                           : Failures::tr("无法连接服务商");
         }
         case CURLE_PEER_FAILED_VERIFICATION:
             if (!x.certificateSubject.isEmpty())
-                return QStringLiteral("服务商的证书不受信任（证书主体：%1）").arg(x.certificateSubject);
-            return QStringLiteral("服务商的证书不受信任");
+                return Failures::tr("服务商的证书不受信任（证书主体：%1）")
+                    .arg(x.certificateSubject);
+            return Failures::tr("服务商的证书不受信任");
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_ENGINE_NOTFOUND:
         case CURLE_SSL_ENGINE_SETFAILED:
@@ -202,28 +206,29 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, 
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_USE_SSL_FAILED:
             if (!x.certificateSubject.isEmpty())
-                return QStringLiteral("服务商的证书不受信任（证书主体：%1）").arg(x.certificateSubject);
-            return QStringLiteral("无法与服务商建立加密连接");
+                return Failures::tr("服务商的证书不受信任（证书主体：%1）")
+                    .arg(x.certificateSubject);
+            return Failures::tr("无法与服务商建立加密连接");
         case CURLE_OPERATION_TIMEDOUT:
-            return QStringLiteral("服务商的应答太慢：%1 秒内平均每秒不到 %2 字节")
+            return Failures::tr("服务商的应答太慢：%1 秒内平均每秒不到 %2 字节")
                 .arg(ApiLowSpeedWindowSeconds)
                 .arg(ApiLowSpeedBytesPerSecond);
         case CURLE_BAD_CONTENT_ENCODING:
-            return QStringLiteral("服务商的应答无法解压");
+            return Failures::tr("服务商的应答无法解压");
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_HTTP2_STREAM:
-            return QStringLiteral("服务商在答完之前断开了连接");
+            return Failures::tr("服务商在答完之前断开了连接");
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_HTTP2:
-            return QStringLiteral("服务商的应答不是有效的 HTTP 应答");
+            return Failures::tr("服务商的应答不是有效的 HTTP 应答");
         case CURLE_URL_MALFORMAT:
-            return QStringLiteral("服务商地址无效");
+            return Failures::tr("服务商地址无效");
         default:
-            return QStringLiteral("与服务商通信出错（libcurl 错误 %1）").arg(int(code));
+            return Failures::tr("与服务商通信出错（libcurl 错误 %1）").arg(int(code));
     }
 }
 
@@ -235,16 +240,16 @@ TransferResult Run(const TransferRequest& request) {
     TransferResult result;
     const QUrl url(request.url, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        result.failure = QStringLiteral("服务商地址无效");
+        result.failure = Failures::tr("服务商地址无效");
         return result;
     }
     if (ShuttingDown()) {
         result.end = TransferResult::End::Cancelled;
-        result.failure = QStringLiteral("程序正在关闭");
+        result.failure = Failures::tr("程序正在关闭");
         return result;
     }
     if (!curlapi::Load()) {
-        result.failure = QStringLiteral("与服务商通信出错（libcurl 无法启动）");
+        result.failure = Failures::tr("与服务商通信出错（libcurl 无法启动）");
         return result;
     }
     const QByteArray settingsProxy = ApiProxy.get().trimmed().toUtf8();
@@ -255,7 +260,7 @@ TransferResult Run(const TransferRequest& request) {
     if (!x.easy || !multi) {
         if (x.easy) curlapi::easy_cleanup(x.easy);
         if (multi) curlapi::multi_cleanup(multi);
-        result.failure = QStringLiteral("与服务商通信出错（libcurl 无法启动）");
+        result.failure = Failures::tr("与服务商通信出错（libcurl 无法启动）");
         return result;
     }
     const QByteArray wireUrl = request.url.toUtf8();
@@ -310,19 +315,20 @@ TransferResult Run(const TransferRequest& request) {
         }
     } else if (stop == Stop::Closing) {
         result.end = TransferResult::End::Cancelled;
-        result.failure = QStringLiteral("程序正在关闭");
+        result.failure = Failures::tr("程序正在关闭");
     } else if (stop == Stop::Cancelled) {
         result.end = TransferResult::End::Cancelled;
-        result.failure = QStringLiteral("已取消");
+        result.failure = Failures::tr("已取消");
     } else if (stop == Stop::Silence) {
-        result.failure = QStringLiteral("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
+        result.failure =
+            Failures::tr("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
     } else if (stop == Stop::Deadline) {
-        result.failure = QStringLiteral("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
+        result.failure = Failures::tr("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
     } else if (x.sinkStopped) {
         result.end = TransferResult::End::StoppedBySink;
     } else if (x.tooLarge) {
         result.failure =
-            QStringLiteral("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
+            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
     } else if (x.badStatus) {
         result.failure = StatusReason(x.status);
     } else {

@@ -1,5 +1,6 @@
 #include "app/AccountStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "base/Boxes.h"
@@ -18,14 +19,18 @@ StoredAccount LoadAccountAtStart(const QString& path) {
     }
     // The file says the password is in the keyring; say why it is not here, so
     // the prompt that follows makes sense. Nothing is changed or deleted.
-    const QString reason =
-        answer.outcome == KeyringAnswer::Failed
-            ? QStringLiteral("无法从系统钥匙串读取账号“%1”的密码：%2。")
-                  .arg(account.user, answer.error)
-            : QStringLiteral("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
-                  .arg(account.user);
-    ShowBox(reason +
-            QStringLiteral("\r\n请解锁钥匙串后重新启动，或在“配置”页重新输入密码并保存。"));
+    // What to do next is part of each text, so each reads as one message.
+    ShowBox(answer.outcome == KeyringAnswer::Failed
+                ? QCoreApplication::translate(
+                      "Account",
+                      "无法从系统钥匙串读取账号“%1”的密码：%2。\r\n"
+                      "请解锁钥匙串后重新启动，或在“配置”页重新输入密码并保存。")
+                      .arg(account.user, answer.error)
+                : QCoreApplication::translate(
+                      "Account",
+                      "系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。\r\n"
+                      "请解锁钥匙串后重新启动，或在“配置”页重新输入密码并保存。")
+                      .arg(account.user));
     return account;
 }
 
@@ -37,16 +42,20 @@ SaveResult SaveAccountFromPage(const QString& path, const QString& user, const Q
     if (wantKeyring) {
         const KeyringAnswer answer = KeyringWritePassword(user, password);
         if (!answer.ok()) {
-            const bool toFile = AskYesNo(QStringLiteral("无法把密码保存到系统钥匙串：%1。\r\n\r\n"
-                                                        "是否改为把密码保存在配置文件中？\r\n"
-                                                        "选择“否”则这次不保存，配置文件保持原样。")
-                                             .arg(answer.error));
+            const bool toFile =
+                AskYesNo(QCoreApplication::translate("Account",
+                                                     "无法把密码保存到系统钥匙串：%1。\r\n\r\n"
+                                                     "是否改为把密码保存在配置文件中？\r\n"
+                                                     "选择“否”则这次不保存，配置文件保持原样。")
+                             .arg(answer.error));
             if (!toFile) return result;
             inKeyring = false;
         }
     }
     if (!SaveAccount(path, user, password, inKeyring, proxy)) {
-        ShowErrorBox(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
+        // The platform's own words for a failed write, as the error box has always shown them.
+        ShowErrorBox(QCoreApplication::translate("Account", "Unable to write to %1")
+                         .arg(QDir::toNativeSeparators(path)));
         return result;
     }
     result = {true, inKeyring};
@@ -57,7 +66,8 @@ SaveResult SaveAccountFromPage(const QString& path, const QString& user, const Q
         const KeyringAnswer removed = KeyringDeletePassword(before.user);
         if (removed.outcome == KeyringAnswer::Failed && !inKeyring)
             ShowBox(
-                QStringLiteral("密码已改为保存在配置文件中，但未能从系统钥匙串删除原来的密码：%1。")
+                QCoreApplication::translate(
+                    "Account", "密码已改为保存在配置文件中，但未能从系统钥匙串删除原来的密码：%1。")
                     .arg(removed.error));
     }
     return result;

@@ -1,11 +1,13 @@
 #include "app/AutoRefresh.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QSpinBox>
 #include <QTimer>
 
 #include "api/Credentials.h"
 #include "base/Notices.h"
+#include "base/TextContexts.h"
 #include "inventory/RefreshWorkers.h"
 
 bool AutoRefreshOn = false;
@@ -23,15 +25,15 @@ int AutoRefreshMinutes(const QString& spinText) {
 void ToggleAutoRefresh(const AutoRefreshControls& c) {
     if (AutoRefreshOn) {
         AutoRefreshOn = false;
-        c.entry->setText(QStringLiteral("开始自动刷新"));
-        PostNotice(QStringLiteral("停止自动刷新"));
+        c.entry->setText(QCoreApplication::translate("TMain", "开始自动刷新"));
+        PostNotice(Notices::tr("停止自动刷新"));
     } else {
         AutoRefreshOn = true;
         const int minutes = AutoRefreshMinutes(c.minutes->cleanText());
         // The spin edit allows 1 to 120; a typed text beyond that still gives a sane timer.
         c.timer->setInterval(std::clamp(minutes, 1, 24 * 60) * 60 * 1000);
-        c.entry->setText(QStringLiteral("停止自动刷新"));
-        PostNotice(QStringLiteral("自动刷新启动"));
+        c.entry->setText(QCoreApplication::translate("TMain", "停止自动刷新"));
+        PostNotice(Notices::tr("自动刷新启动"));
     }
     if (AutoRefreshOn)
         c.timer->start();

@@ -7,7 +7,7 @@ PanelGrip::PanelGrip(QWidget* panel, int minimumWidth, int keepForOthers)
     : m_panel(panel), m_minimum(minimumWidth), m_keep(keepForOthers) {
     setFixedWidth(kWidth);
     setCursor(Qt::SplitHCursor);
-    setToolTip(QStringLiteral("拖动可调整详细信息面板的宽度"));
+    setToolTip(tr("拖动可调整详细信息面板的宽度"));
 }
 
 void PanelGrip::setPanelWidth(int width) {

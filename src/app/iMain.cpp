@@ -123,7 +123,7 @@ protected:
 TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     Main = this;
     InstallWindowWaits();
-    SetNoticeSink([this](const QString& text) { ShowMsg(text, true, QStringLiteral("提示")); });
+    SetNoticeSink([this](const QString& text) { ShowMsg(text, true, tr("提示")); });
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(AppTitle() + QStringLiteral("   --   ") + MakerUrl());
     setWindowIcon(AppIcon());
@@ -178,7 +178,7 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::buildBrowsePage() {
     sTabSheet1 = Named(new QWidget, "sTabSheet1");
-    sPageControl1->addTab(sTabSheet1, QStringLiteral("浏览"));
+    sPageControl1->addTab(sTabSheet1, tr("浏览"));
     auto* row = new QHBoxLayout(sTabSheet1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -192,8 +192,8 @@ void TMain::buildBrowsePage() {
     filterBar->setContentsMargins(4, 4, 8, 4);
     filterBar->setSpacing(8);
     Edt_Filter = Named(new QLineEdit, "Edt_Filter");
-    Edt_Filter->setAccessibleName(QStringLiteral("筛选"));
-    Edt_Filter->setPlaceholderText(QStringLiteral("筛选：编号、名称或IP (Ctrl+F)"));
+    Edt_Filter->setAccessibleName(tr("筛选"));
+    Edt_Filter->setPlaceholderText(tr("筛选：编号、名称或IP (Ctrl+F)"));
     // The clear button shows only while there is text, so it is made with the
     // first text: its icon costs a look through the icon theme at start-up.
     connect(
@@ -276,7 +276,7 @@ void TMain::buildBrowsePage() {
 
     DetailsMenu = Named(new QMenu(this), "DetailsMenu");
     DetailsMenu->setFont(font());
-    DetailsCopy = Named(DetailsMenu->addAction(QStringLiteral("复制")), "DetailsCopy");
+    DetailsCopy = Named(DetailsMenu->addAction(tr("复制")), "DetailsCopy");
     connect(DetailsCopy, &QAction::triggered, this, [this] { copyFromDetails(m_detailsMenuRow); });
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -295,15 +295,15 @@ void TMain::buildBrowsePage() {
 
 void TMain::buildSettingsPage() {
     sTabSheet2 = Named(new QWidget, "sTabSheet2");
-    sPageControl1->addTab(sTabSheet2, QStringLiteral("配置"));
+    sPageControl1->addTab(sTabSheet2, tr("配置"));
 
-    sGroupBox2 = Named(new QGroupBox(QStringLiteral("用户信息"), sTabSheet2), "sGroupBox2");
+    sGroupBox2 = Named(new QGroupBox(tr("用户信息"), sTabSheet2), "sGroupBox2");
     sGroupBox2->setGeometry(16, 24, 393, 177);
-    sLabel3 = Named(new QLabel(QStringLiteral("用户名"), sGroupBox2), "sLabel3");
+    sLabel3 = Named(new QLabel(tr("用户名"), sGroupBox2), "sLabel3");
     sLabel3->setGeometry(23, 40, 45, 15);
     Edt_Usr = Named(new QLineEdit(sGroupBox2), "Edt_Usr");
     Edt_Usr->setGeometry(88, 37, 201, 23);
-    sLabel4 = Named(new QLabel(QStringLiteral("密码"), sGroupBox2), "sLabel4");
+    sLabel4 = Named(new QLabel(tr("密码"), sGroupBox2), "sLabel4");
     sLabel4->setGeometry(23, 88, 30, 15);
     Edt_Pwd = Named(new QLineEdit(sGroupBox2), "Edt_Pwd");
     Edt_Pwd->setGeometry(88, 85, 201, 23);
@@ -314,12 +314,11 @@ void TMain::buildSettingsPage() {
     Edt_Usr->setMaxLength(std::numeric_limits<int>::max());
     Edt_Pwd->setMaxLength(std::numeric_limits<int>::max());
     Edt_Pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    sButton2 = Named(new QPushButton(QStringLiteral("保存"), sGroupBox2), "sButton2");
+    sButton2 = Named(new QPushButton(tr("保存"), sGroupBox2), "sButton2");
     sButton2->setGeometry(240, 128, 75, 25);
     connect(sButton2, &QPushButton::clicked, this, &TMain::sButton2Click);
     // Beside the save button, which it qualifies; takes effect on 保存 like the edits.
-    Chk_PwdKeyring =
-        Named(new QCheckBox(QStringLiteral("密码保存在系统钥匙串"), sGroupBox2), "Chk_PwdKeyring");
+    Chk_PwdKeyring = Named(new QCheckBox(tr("密码保存在系统钥匙串"), sGroupBox2), "Chk_PwdKeyring");
     Chk_PwdKeyring->setGeometry(23, 128, 210, 25);
     Lbl_SettingsPlace = Named(new QLabel(sGroupBox2), "Lbl_SettingsPlace");
     Lbl_SettingsPlace->setGeometry(23, 156, 362, 16);
@@ -330,9 +329,9 @@ void TMain::buildSettingsPage() {
     Lbl_SettingsPlace->setForegroundRole(QPalette::PlaceholderText);
     Lbl_SettingsPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    sGroupBox1 = Named(new QGroupBox(QStringLiteral("自动刷新"), sTabSheet2), "sGroupBox1");
+    sGroupBox1 = Named(new QGroupBox(tr("自动刷新"), sTabSheet2), "sGroupBox1");
     sGroupBox1->setGeometry(16, 248, 393, 113);
-    sLabel2 = Named(new QLabel(QStringLiteral("间隔时间(分钟)："), sGroupBox1), "sLabel2");
+    sLabel2 = Named(new QLabel(tr("间隔时间(分钟)："), sGroupBox1), "sLabel2");
     sLabel2->setGeometry(23, 48, 121, 15);
     sDecimalSpinEdit1 = Named(new QSpinBox(sGroupBox1), "sDecimalSpinEdit1");
     sDecimalSpinEdit1->setGeometry(168, 45, 121, 23);
@@ -341,20 +340,20 @@ void TMain::buildSettingsPage() {
     sDecimalSpinEdit1->setValue(10);
     sDecimalSpinEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    Grp_Network = Named(new QGroupBox(QStringLiteral("网络"), sTabSheet2), "Grp_Network");
+    Grp_Network = Named(new QGroupBox(tr("网络"), sTabSheet2), "Grp_Network");
     // Beside the account, under the look: a short screen has no room below the boxes.
     Grp_Network->setGeometry(432, 120, 312, 97);
-    Lbl_Proxy = Named(new QLabel(QStringLiteral("代理服务器"), Grp_Network), "Lbl_Proxy");
+    Lbl_Proxy = Named(new QLabel(tr("代理服务器"), Grp_Network), "Lbl_Proxy");
     Lbl_Proxy->setGeometry(23, 35, 75, 15);
     Edt_Proxy = Named(new QLineEdit(Grp_Network), "Edt_Proxy");
     Edt_Proxy->setGeometry(104, 32, 185, 23);
-    Edt_Proxy->setPlaceholderText(QStringLiteral("留空则使用环境变量中的代理"));
-    Edt_Proxy->setToolTip(QStringLiteral(
-        "例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。\n"
-        "留空时使用环境变量 https_proxy、all_proxy 中的代理，no_proxy 中的主机直接连接。"));
+    Edt_Proxy->setPlaceholderText(tr("留空则使用环境变量中的代理"));
+    Edt_Proxy->setToolTip(
+        tr("例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。\n"
+           "留空时使用环境变量 https_proxy、all_proxy 中的代理，no_proxy 中的主机直接连接。"));
     Lbl_Proxy->setBuddy(Edt_Proxy);
-    auto* proxyNote = Named(new QLabel(QStringLiteral("与账号一起保存（点“保存”）"), Grp_Network),
-                            "Lbl_ProxyNote");
+    auto* proxyNote =
+        Named(new QLabel(tr("与账号一起保存（点“保存”）"), Grp_Network), "Lbl_ProxyNote");
     proxyNote->setGeometry(104, 62, 185, 16);
     QFont note = font();
     note.setPixelSize(12);
@@ -418,7 +417,7 @@ void TMain::placeOnScreen() {
 }
 
 void TMain::showSettingsPlace(const QString& path) {
-    const QString text = QStringLiteral("配置保存在：") + QDir::toNativeSeparators(path);
+    const QString text = tr("配置保存在：%1").arg(QDir::toNativeSeparators(path));
     Lbl_SettingsPlace->setText(Lbl_SettingsPlace->fontMetrics().elidedText(
         text, Qt::ElideMiddle, Lbl_SettingsPlace->width()));
     Lbl_SettingsPlace->setToolTip(text);
@@ -445,9 +444,8 @@ void TMain::probeKeyring() {
     // still be cleared, to bring the password back into the file.
     const bool reachable = KeyringReachable(&why);
     Chk_PwdKeyring->setEnabled(reachable || chosen);
-    Chk_PwdKeyring->setToolTip(
-        reachable ? QStringLiteral("保存时把密码存入系统钥匙串，配置文件中不再保存密码")
-                  : why + QStringLiteral("，密码只能保存在配置文件中"));
+    Chk_PwdKeyring->setToolTip(reachable ? tr("保存时把密码存入系统钥匙串，配置文件中不再保存密码")
+                                         : tr("%1，密码只能保存在配置文件中").arg(why));
 }
 
 void TMain::buildStatusBar() {
@@ -461,8 +459,8 @@ void TMain::buildStatusBar() {
     sStatusBar1->addWidget(sStatusPanel0);
 
     RefreshProgress = Named(new QProgressBar, "RefreshProgress");
-    RefreshProgress->setAccessibleName(QStringLiteral("正在刷新"));
-    RefreshProgress->setToolTip(QStringLiteral("正在刷新全部服务器信息…"));
+    RefreshProgress->setAccessibleName(tr("正在刷新"));
+    RefreshProgress->setToolTip(tr("正在刷新全部服务器信息…"));
     RefreshProgress->setRange(0, 0);  // no steps to count: a busy indicator
     RefreshProgress->setTextVisible(false);
     // With the cancel button beside it, as wide as the bar alone once was: the
@@ -472,8 +470,8 @@ void TMain::buildStatusBar() {
     sStatusBar1->addWidget(RefreshProgress);
     connect(&Work(), &WorkInProgress::refreshAllChanged, RefreshProgress, &QWidget::setVisible);
     CancelRefresh = Named(new QToolButton, "CancelRefresh");
-    CancelRefresh->setText(QStringLiteral("取消"));
-    CancelRefresh->setToolTip(QStringLiteral("取消刷新全部服务器信息（Esc）"));
+    CancelRefresh->setText(tr("取消"));
+    CancelRefresh->setToolTip(tr("取消刷新全部服务器信息（Esc）"));
     CancelRefresh->setAutoRaise(true);
     CancelRefresh->setFixedSize(40, StatusBarHeight() - 2);
     CancelRefresh->setVisible(Work().refreshingAll());
@@ -484,10 +482,8 @@ void TMain::buildStatusBar() {
     const QString maker = MakerUrl();
     sWebLabel1 = Named(new QLabel, "sWebLabel1");
     sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker +
-                        QString(10, u' ') + QStringLiteral("精选极品性价比服务器") +
-                        QString(6, u' '));
-    sWebLabel1->setToolTip(QStringLiteral("服务器专家：Tessmar  ") + maker +
-                           QStringLiteral("\n低价 + 高质量 + 极速 + 大带宽"));
+                        QString(10, u' ') + tr("精选极品性价比服务器") + QString(6, u' '));
+    sWebLabel1->setToolTip(tr("服务器专家：Tessmar  %1\n低价 + 高质量 + 极速 + 大带宽").arg(maker));
     sWebLabel1->setFont(WebLabelFont());
     sWebLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sWebLabel1->setMinimumWidth(452);
@@ -502,12 +498,12 @@ void TMain::buildMenu() {
         auto* a = Named(new QAction(caption, ActionList1), name);
         return a;
     };
-    Act_RefAllServerInfo = action("Act_RefAllServerInfo", QStringLiteral("立刻刷新全部"));
-    Act_RefOneSvr = action("Act_RefOneSvr", QStringLiteral("操作--刷新"));
-    Act_BootServer = action("Act_BootServer", QStringLiteral("操作--启动"));
-    Act_shutdown = action("Act_shutdown", QStringLiteral("操作--关机"));
-    Act_ReinstallOS = action("Act_ReinstallOS", QStringLiteral("操作--重装系统"));
-    Act_ReSetRootPwd = action("Act_ReSetRootPwd", QStringLiteral("操作--重设Root密码"));
+    Act_RefAllServerInfo = action("Act_RefAllServerInfo", tr("立刻刷新全部"));
+    Act_RefOneSvr = action("Act_RefOneSvr", tr("操作--刷新"));
+    Act_BootServer = action("Act_BootServer", tr("操作--启动"));
+    Act_shutdown = action("Act_shutdown", tr("操作--关机"));
+    Act_ReinstallOS = action("Act_ReinstallOS", tr("操作--重装系统"));
+    Act_ReSetRootPwd = action("Act_ReSetRootPwd", tr("操作--重设Root密码"));
     connect(Act_RefAllServerInfo, &QAction::triggered, this, &TMain::Act_RefAllServerInfoExecute);
     connect(Act_RefOneSvr, &QAction::triggered, this, &TMain::Act_RefOneSvrExecute);
     connect(Act_BootServer, &QAction::triggered, this, &TMain::Act_BootServerExecute);
@@ -526,12 +522,12 @@ void TMain::buildMenu() {
     };
     Menu_refresh = entry("Menu_refresh", Act_RefOneSvr, {});
     Menu_boot = entry("Menu_boot", Act_BootServer, {});
-    Menu_reboot = entry("Menu_reboot", nullptr, QStringLiteral("操作--重启"));
+    Menu_reboot = entry("Menu_reboot", nullptr, tr("操作--重启"));
     Menu_halt = entry("Menu_halt", Act_shutdown, {});
     Menu_reos = entry("Menu_reos", Act_ReinstallOS, {});
     Menu_ResetPWD = entry("Menu_ResetPWD", Act_ReSetRootPwd, {});
     N10 = Named(PopupMenu1->addSeparator(), "N10");
-    N5 = entry("N5", nullptr, QStringLiteral("开始自动刷新"));
+    N5 = entry("N5", nullptr, tr("开始自动刷新"));
     N4 = Named(PopupMenu1->addSeparator(), "N4");
     N1 = entry("N1", Act_RefAllServerInfo, {});
     connect(Menu_reboot, &QAction::triggered, this, &TMain::Menu_rebootClick);
@@ -549,13 +545,13 @@ void TMain::buildCopyEntries() {
     N11 = Named(PopupMenu1->addSeparator(), "N11");
     const struct {
         const char* name;
-        const char16_t* caption;
+        const char* caption;
         CopyField field;
-    } copies[] = {{"Menu_copyIP", u"复制IP", CopyField::Address},
-                  {"Menu_copyID", u"复制编号", CopyField::Id},
-                  {"Menu_copyName", u"复制名称", CopyField::Name}};
+    } copies[] = {{"Menu_copyIP", QT_TR_NOOP("复制IP"), CopyField::Address},
+                  {"Menu_copyID", QT_TR_NOOP("复制编号"), CopyField::Id},
+                  {"Menu_copyName", QT_TR_NOOP("复制名称"), CopyField::Name}};
     for (const auto& c : copies) {
-        QAction* e = Named(PopupMenu1->addAction(QString::fromUtf16(c.caption)), c.name);
+        QAction* e = Named(PopupMenu1->addAction(tr(c.caption)), c.name);
         e->setEnabled(false);
         const CopyField field = c.field;
         connect(e, &QAction::triggered, this, [this, field] {
@@ -568,7 +564,7 @@ void TMain::buildCopyEntries() {
     Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
 
     N12 = Named(PopupMenu1->addSeparator(), "N12");
-    Menu_export = Named(PopupMenu1->addAction(QStringLiteral("导出列表…")), "Menu_export");
+    Menu_export = Named(PopupMenu1->addAction(tr("导出列表…")), "Menu_export");
     connect(Menu_export, &QAction::triggered, this, [this] { ExportServerList(ServerList); });
 }
 
@@ -636,22 +632,21 @@ void TMain::applySort(int column, bool descending) {
 void TMain::updateServerCount() {
     const ServerListProxy* proxy = ServerList->listProxy();
     const int all = proxy->allServers();
-    sLabelCount->setText(
-        proxy->filterText().isEmpty()
-            ? QStringLiteral("共 %1 台").arg(all)
-            : QStringLiteral("显示 %1 / %2 台").arg(proxy->shownServers()).arg(all));
+    sLabelCount->setText(proxy->filterText().isEmpty()
+                             ? tr("共 %1 台").arg(all)
+                             : tr("显示 %1 / %2 台").arg(proxy->shownServers()).arg(all));
 }
 
 void TMain::updateEmptyText() {
     QString text;
     if (Work().refreshingAll())
-        text = QStringLiteral("正在刷新…");
+        text = tr("正在刷新…");
     else if (ApiUser.isEmpty() || ApiPassword.isEmpty())
-        text = QStringLiteral("请先在“配置”页填写账号和密码");
+        text = tr("请先在“配置”页填写账号和密码");
     else if (ServerList->listProxy()->allServers() == 0)
-        text = QStringLiteral("按 F5 或右键选择“立刻刷新全部”加载服务器");
+        text = tr("按 F5 或右键选择“立刻刷新全部”加载服务器");
     else
-        text = QStringLiteral("没有符合筛选条件的服务器");
+        text = tr("没有符合筛选条件的服务器");
     ServerList->setEmptyText(text);
 }
 
@@ -733,8 +728,7 @@ void TMain::FormCreate() {
     showSettingsPlace(path);
     ServerCache.clear();
     AutoRefreshOn = false;
-    if (account.user.isEmpty() || account.password.isEmpty())
-        ShowBox(QStringLiteral("请设置账号信息"));
+    if (account.user.isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
 }
 
 void TMain::sButton2Click() {
@@ -748,7 +742,7 @@ void TMain::sButton2Click() {
     offerKeyring(result.passwordInKeyring);
     showSettingsPlace(path);
     if (!result.saved) return;
-    ShowMsg(QStringLiteral("配置已经保存"), true, QStringLiteral("提示"));
+    ShowMsg(tr("配置已经保存"), true, tr("提示"));
 }
 
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
@@ -757,7 +751,7 @@ void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
     if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
-        ShowBox(QStringLiteral("请设置账号信息"));
+        ShowBox(tr("请设置账号信息"));
         return;
     }
     StartRefreshAll();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -61,15 +62,15 @@ void ShowInputBox(const QString& caption, const QString& prompt, const QString& 
     box.setLabelText(Lines(prompt));
     box.setTextValue(value);
     box.setInputMode(QInputDialog::TextInput);
-    box.setOkButtonText(QStringLiteral("确定"));
-    box.setCancelButtonText(QStringLiteral("取消"));
+    box.setOkButtonText(QCoreApplication::translate("Boxes", "确定"));
+    box.setCancelButtonText(QCoreApplication::translate("Boxes", "取消"));
     // Wide enough that a long generated password shows whole.
     box.setMinimumWidth(360);
     // One click copies the password exactly as the provider gave it, and the box
     // stays open so it can still be read while it is pasted elsewhere.
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
-        QPushButton* copy =
-            buttons->addButton(QStringLiteral("复制"), QDialogButtonBox::ActionRole);
+        QPushButton* copy = buttons->addButton(QCoreApplication::translate("Boxes", "复制"),
+                                               QDialogButtonBox::ActionRole);
         copy->setObjectName(QStringLiteral("CopyButton"));
         copy->setAutoDefault(false);
         QObject::connect(copy, &QPushButton::clicked, &box,

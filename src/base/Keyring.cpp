@@ -1,5 +1,6 @@
 #include "base/Keyring.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -24,24 +25,26 @@ QString Explain(QKeychain::Error code, const QString& detail) {
     QString text;
     switch (code) {
         case QKeychain::AccessDeniedByUser:
-            text = QStringLiteral("访问钥匙串被拒绝");
+            text = QCoreApplication::translate("Keyring", "访问钥匙串被拒绝");
             break;
         case QKeychain::AccessDenied:
-            text = QStringLiteral("钥匙串拒绝访问，可能已锁定");
+            text = QCoreApplication::translate("Keyring", "钥匙串拒绝访问，可能已锁定");
             break;
         case QKeychain::NoBackendAvailable:
-            text = QStringLiteral("没有可用的系统钥匙串服务");
+            text = QCoreApplication::translate("Keyring", "没有可用的系统钥匙串服务");
             break;
         default:
-            text = QStringLiteral("系统钥匙串出错");
+            text = QCoreApplication::translate("Keyring", "系统钥匙串出错");
             break;
     }
-    return detail.isEmpty() ? text : text + QStringLiteral("（系统的说明：") + detail + QStringLiteral("）");
+    if (detail.isEmpty()) return text;
+    return QCoreApplication::translate("Keyring", "%1（系统的说明：%2）").arg(text, detail);
 }
 
 KeyringAnswer Run(QKeychain::Job* job) {
     KeyringAnswer answer;
-    answer.error = QStringLiteral("系统钥匙串在 %1 秒内没有应答").arg((g_timeoutMs + 999) / 1000);
+    answer.error = QCoreApplication::translate("Keyring", "系统钥匙串在 %1 秒内没有应答")
+                       .arg((g_timeoutMs + 999) / 1000);
     QEventLoop loop;
     bool finished = false;
     // Connected to the loop: a job that answers after the wait was given up
@@ -83,7 +86,9 @@ bool KeyringReachable(QString* why) {
 #ifdef QUORVANE_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        if (why) *why = QStringLiteral("没有可用的桌面会话总线（D-Bus），无法使用系统钥匙串");
+        if (why)
+            *why = QCoreApplication::translate(
+                "Keyring", "没有可用的桌面会话总线（D-Bus），无法使用系统钥匙串");
         return false;
     }
     const QString secrets = QStringLiteral("org.freedesktop.secrets");
@@ -91,7 +96,9 @@ bool KeyringReachable(QString* why) {
     if (bus_ && (bus_->isServiceRegistered(secrets).value() ||
                  bus_->activatableServiceNames().value().contains(secrets)))
         return true;
-    if (why) *why = QStringLiteral("没有找到系统钥匙串服务（如 GNOME 钥匙串或 KWallet）");
+    if (why)
+        *why = QCoreApplication::translate("Keyring",
+                                           "没有找到系统钥匙串服务（如 GNOME 钥匙串或 KWallet）");
     return false;
 #else
     Q_UNUSED(why);

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "api/JsonParse.h"
 #include "base/Boxes.h"
 #include "base/Notices.h"
+#include "base/TextContexts.h"
 #include "base/Workers.h"
 #include "inventory/ServerCache.h"
 #include "operations/OsList.h"
@@ -19,19 +21,22 @@ void ShowInitialPassword(const QString& id) {
     const auto record = ParseJson(ServerCache.valueByKey(CacheKey(QStringLiteral("vs2"), id)));
     if (!record || !record->is_object() || !record->contains("default_password")) {
         // Better than an empty box the user might take for the password.
-        ShowBox(QStringLiteral("没有该服务器的初始密码记录，请先刷新该服务器。"));
+        ShowBox(QCoreApplication::translate("Commands",
+                                            "没有该服务器的初始密码记录，请先刷新该服务器。"));
         return;
     }
-    ShowInputBox(QStringLiteral("提醒"),
-                 QStringLiteral("重装系统后需刷新状态才能取得最新密码。\r\n"
-                                "且只能获取安装时的初始密码。\r\n请复制："),
+    ShowInputBox(QCoreApplication::translate("Commands", "提醒"),
+                 QCoreApplication::translate("Commands",
+                                             "重装系统后需刷新状态才能取得最新密码。\r\n"
+                                             "且只能获取安装时的初始密码。\r\n请复制："),
                  PlainValueOf(*record, "default_password"));
 }
 
 void ResetRootPassword(const QString& id) {
-    if (!AskYesNo(QStringLiteral("重置root密码需要重启服务器，\r\n"
-                                 "这有可能导致未保存的数据丢失。\r\n\r\n"
-                                 "您是否要立刻重置密码？")))
+    if (!AskYesNo(QCoreApplication::translate("Commands",
+                                              "重置root密码需要重启服务器，\r\n"
+                                              "这有可能导致未保存的数据丢失。\r\n\r\n"
+                                              "您是否要立刻重置密码？")))
         return;
     // Only "vs1" servers reach this path, and their answer carries the new password.
     StartOperation(id, QStringLiteral("resetpwd"), QStringLiteral("vs1"));
@@ -45,7 +50,7 @@ void OpenReinstallDialog(const SelectedServer& row, const QStringList& entries) 
     form.serverid = row.id;
     form.servertype = ServerTypeOfGroup(row.group);
     form.sComboBox1->setCurrentIndex(entries.isEmpty() ? -1 : 0);
-    form.sLabel3->setText(QStringLiteral("为服务器[") + row.ip + QStringLiteral("]重装系统："));
+    form.sLabel3->setText(TOSForm::tr("为服务器[%1]重装系统：").arg(row.ip));
     form.sCheckBox1->setChecked(false);
     form.exec();
 }
@@ -83,11 +88,12 @@ void ReinstallCommand(const SelectedServer& row) {
     // A list that is not of the server's form cannot be offered: treated as no list.
     if (!osList.isEmpty() && !OsEntriesFor(row.group, osList, &entries, &cuts)) {
         osList.clear();
-        failure = QStringLiteral("服务商给出的操作系统列表不是这类服务器的格式");
+        failure = Failures::tr("服务商给出的操作系统列表不是这类服务器的格式");
     }
     if (osList.isEmpty()) {
-        PostNotice(QStringLiteral("取操作系统列表出错"));
-        ShowBox(QStringLiteral("取操作系统列表出错，无法重装系统"), failure);
+        PostNotice(Notices::tr("取操作系统列表出错"));
+        ShowBox(QCoreApplication::translate("Commands", "取操作系统列表出错，无法重装系统"),
+                failure);
         return;
     }
     osList.clear();  // the entries are all that is needed from here on

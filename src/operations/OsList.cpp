@@ -6,6 +6,7 @@
 #include "api/CallApi.h"
 #include "api/Envelope.h"
 #include "api/JsonParse.h"
+#include "base/TextContexts.h"
 #include "inventory/RecordFields.h"
 
 namespace {
@@ -121,9 +122,9 @@ QString GetOSList(const QString& serverId, QString* failure) {
         // text "error" in place of a list.
         const auto msg = envelope.find("msg");
         if (msg == envelope.end())
-            why = QStringLiteral("服务商的应答里没有操作系统列表");
+            why = Failures::tr("服务商的应答里没有操作系统列表");
         else if (msg->is_string() && msg->get_ref<const std::string&>() == "error")
-            why = QStringLiteral("服务商答复：无法列出操作系统");
+            why = Failures::tr("服务商答复：无法列出操作系统");
         else
             return JsonText(*msg);
     }
@@ -157,11 +158,10 @@ bool OsEntriesFor(int group, const QString& osListText, QStringList* entries, Os
 
 QString OsListCutNotice(const OsListCuts& cuts) {
     QStringList parts;
-    if (cuts.tooMany)
-        parts << QStringLiteral("操作系统列表过长，只列出前 %1 项").arg(kMaxOsEntries);
+    if (cuts.tooMany) parts << Notices::tr("操作系统列表过长，只列出前 %1 项").arg(kMaxOsEntries);
     if (cuts.tooLong)
-        parts << QStringLiteral("超过 %1 个字符的名称已略去或截短").arg(kMaxOsEntryChars);
-    return parts.join(QStringLiteral("；"));
+        parts << Notices::tr("超过 %1 个字符的名称已略去或截短").arg(kMaxOsEntryChars);
+    return parts.join(Notices::tr("；", "between two notices in one"));
 }
 
 QString ReinstallData(const QString& serverType, const QString& entry) {

@@ -1,5 +1,7 @@
 #include "operations/ThreadServerOperation.h"
 
+#include <QCoreApplication>
+
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
 #include "api/Envelope.h"
@@ -20,16 +22,17 @@ bool ShowsNewPassword(const QString& operstr, const QString& svrtype) {
 QString OperationDisplayName(const QString& operstr) {
     static const struct {
         const char* operstr;
-        const char16_t* name;
+        const char* name;
     } kNames[] = {
-        {"boot", u"启动"},
-        {"halt", u"关闭"},
-        {"reboot", u"重启/启动"},
-        {"resetpwd", u"重置root密码"},
-        {"reinstallos", u"重装系统"},
+        {"boot", QT_TRANSLATE_NOOP("Commands", "启动")},
+        {"halt", QT_TRANSLATE_NOOP("Commands", "关闭")},
+        {"reboot", QT_TRANSLATE_NOOP("Commands", "重启/启动")},
+        {"resetpwd", QT_TRANSLATE_NOOP("Commands", "重置root密码")},
+        {"reinstallos", QT_TRANSLATE_NOOP("Commands", "重装系统")},
     };
     for (const auto& entry : kNames)
-        if (operstr == QLatin1String(entry.operstr)) return QString::fromUtf16(entry.name);
+        if (operstr == QLatin1String(entry.operstr))
+            return QCoreApplication::translate("Commands", entry.name);
     // No caller sends another action; should one appear, its notices still say which.
     return operstr;
 }
@@ -43,7 +46,7 @@ void ThreadServerOperation::run() {
     endTrackedWork();
 
     if (!SucceededByJsonText(envelope)) {
-        const QString text = QStringLiteral("操作--[") + name + QStringLiteral("]失败！");
+        const QString text = QCoreApplication::translate("Commands", "操作--[%1]失败！").arg(name);
         // Read on this thread, right after the request: the reason is kept per thread.
         const QString details = RequestFailureDetails();
         // The box first: the status bar and balloon repeat it once it has been read.
@@ -52,11 +55,12 @@ void ThreadServerOperation::run() {
         return;
     }
 
-    PostNotice(QStringLiteral("操作--[") + name + QStringLiteral("]成功"));
+    PostNotice(QCoreApplication::translate("Commands", "操作--[%1]成功").arg(name));
     if (ShowsNewPassword(operstr, svrtype)) {
         const QString password = PlainValueOf(envelope, "msg");
         RunOnUiThread([&] {
-            ShowInputBox(QStringLiteral("提醒"), QStringLiteral("请复制root密码"), password);
+            ShowInputBox(QCoreApplication::translate("Commands", "提醒"),
+                         QCoreApplication::translate("Commands", "请复制root密码"), password);
         });
     }
 }

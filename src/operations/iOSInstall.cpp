@@ -14,6 +14,7 @@
 #include "base/Boxes.h"
 #include "base/Named.h"
 #include "base/Notices.h"
+#include "base/TextContexts.h"
 #include "operations/OsList.h"
 #include "operations/ThreadServerOperation.h"
 
@@ -33,7 +34,7 @@ void PlaceAt(QWidget* w, int left, int top, int width, int height) {
 TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OSForm"));
     OSForm = this;
-    setWindowTitle(QStringLiteral("重新安装操作系统"));
+    setWindowTitle(tr("重新安装操作系统"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
@@ -42,7 +43,7 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     sLabel3 = Named(new QLabel(this), "sLabel3");
     // Empty until an opening names the server; measured with such a text so that
     // it is never cut, and as wide as the list for a long address list.
-    sLabel3->setText(QStringLiteral("为服务器[]重装系统："));
+    sLabel3->setText(tr("为服务器[%1]重装系统：").arg(QString()));
     PlaceAt(sLabel3, 16, 16, 553, 0);
     sLabel3->clear();
 
@@ -51,7 +52,7 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     SetBlackOnWhite(sComboBox1);
     PlaceAt(sComboBox1, 16, 35, 553, 21);
 
-    sGroupBox1 = Named(new QGroupBox(QStringLiteral("注意！"), this), "sGroupBox1");
+    sGroupBox1 = Named(new QGroupBox(tr("注意！"), this), "sGroupBox1");
     sGroupBox1->setAlignment(Qt::AlignHCenter);
     // The caption sits on the frame line, as the layout was drawn for; the plain
     // style puts it above the frame, where the warning text would cover the line.
@@ -69,16 +70,16 @@ TOSForm::TOSForm(QWidget* parent) : QDialog(parent) {
     SetWarningText(sLabel2);
     sLabel2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sLabel2->setTextFormat(Qt::PlainText);
-    sLabel2->setText(QStringLiteral("重新安装操作系统会导致服务器现有数据全部被清除！\r\n"
-                                    "在重装之前，请你确认所有数据都已经备份。\r\n\r\n"
-                                    "大约一小时后，可以向工作人员索取密码")
+    sLabel2->setText(tr("重新安装操作系统会导致服务器现有数据全部被清除！\r\n"
+                        "在重装之前，请你确认所有数据都已经备份。\r\n\r\n"
+                        "大约一小时后，可以向工作人员索取密码")
                          .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     PlaceAt(sLabel2, 2, 15, 549, 76);
 
-    sCheckBox1 = Named(new QCheckBox(QStringLiteral("我已了解并且接受"), sGroupBox1), "sCheckBox1");
+    sCheckBox1 = Named(new QCheckBox(tr("我已了解并且接受"), sGroupBox1), "sCheckBox1");
     PlaceAt(sCheckBox1, 376, 105, std::max(121, sCheckBox1->sizeHint().width()), 17);
 
-    sButton1 = Named(new QPushButton(QStringLiteral("确认重装"), this), "sButton1");
+    sButton1 = Named(new QPushButton(tr("确认重装"), this), "sButton1");
     // Enter must never confirm an erase; only a deliberate click or Space does.
     sButton1->setAutoDefault(false);
     sButton1->setDefault(false);
@@ -108,18 +109,18 @@ void TOSForm::showEvent(QShowEvent* event) {
 
 void TOSForm::sButton1Click() {
     if (!sCheckBox1->isChecked()) {
-        ShowBox(QStringLiteral("请先了解此操作的风险"));
+        ShowBox(tr("请先了解此操作的风险"));
         return;
     }
     if (sComboBox1->currentIndex() < 0) {
-        ShowBox(QStringLiteral("请先选择系统"));
+        ShowBox(tr("请先选择系统"));
         return;
     }
-    if (!AskYesNo(QStringLiteral("重装系统会清除服务器内所有数据，\r\n"
-                                 "物理机安装大约需要一个小时，云服务器大约需要数分钟。")))
+    if (!AskYesNo(tr("重装系统会清除服务器内所有数据，\r\n"
+                     "物理机安装大约需要一个小时，云服务器大约需要数分钟。")))
         return;
     StartOperation(serverid, QStringLiteral("reinstallos"), servertype,
                    ReinstallData(servertype, sComboBox1->currentText()));
-    PostNotice(QStringLiteral("重装系统已提交"));
+    PostNotice(Notices::tr("重装系统已提交"));
     accept();
 }
