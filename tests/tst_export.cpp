@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +19,9 @@
 #include "ListDriver.h"
 #include "UiRecorder.h"
 #include "app/iMain.h"
+#include "inventory/ListExport.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerListView.h"
 
 using testsupport::UiRecorder;
 
@@ -54,6 +58,20 @@ void typeFileName(QFileDialog* dialog, const QString& path) {
     edit->setText(path);
 }
 
+// Stands in for a translation into another language: every text of the program
+// (its source texts are Chinese) comes back marked, Qt's own English ones as
+// they are.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        const QString text = QString::fromUtf8(source);
+        for (QChar c : text)
+            if (c.unicode() > 0x7f) return QStringLiteral("EN:") + text;
+        return {};
+    }
+};
+
 }  // namespace
 
 class TestExport : public QObject {
@@ -68,6 +86,8 @@ private Q_SLOTS:
     void exportsTheRowsShown();
     void cancelWritesNothing();
     void unwritableFileIsReported();
+    void groupsKeepTheirWordsInAnotherLanguage_data();
+    void groupsKeepTheirWordsInAnotherLanguage();
 
 private:
     // Chooses "导出列表…" and answers the file dialog with path (empty: cancel).
@@ -208,6 +228,36 @@ void TestExport::unwritableFileIsReported() {
     QVERIFY2(m_ui->log().at(1).startsWith(QStringLiteral("box:无法导出列表到")),
              qPrintable(m_ui->log().join('|')));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestExport::groupsKeepTheirWordsInAnotherLanguage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("group");
+    QTest::newRow("csv") << "groups.csv" << QByteArray(",独立服务器,");
+    QTest::newRow("json") << "groups.json" << QByteArray("\"group\":\"独立服务器\"");
+}
+
+void TestExport::groupsKeepTheirWordsInAnotherLanguage() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, group);
+    MarkingTranslator english;
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+
+    // The list shows the group in the interface's language...
+    const QModelIndex header = m_window->ServerList->model()->index(0, 0);
+    QCOMPARE(header.data().toString(), QStringLiteral("EN:独立服务器"));
+    // ...while the file says it as every other export does, for the programs that read it.
+    const QString path = m_dir.filePath(file);
+    int count = 0;
+    QString error;
+    QVERIFY2(ExportShownServers(m_window->ServerList, path, &count, &error), qPrintable(error));
+    QCOMPARE(count, 4);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY2(bytes.contains(group), bytes.constData());
+    QVERIFY(!bytes.contains("EN:"));
 }
 
 QTEST_MAIN(TestExport)

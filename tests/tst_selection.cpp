@@ -8,7 +8,9 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include "UiRecorder.h"
@@ -70,6 +72,20 @@ QStringList AllOff(const QStringList& before) {
     return out;
 }
 
+// Stands in for a translation into another language: every text of the program
+// (its source texts are Chinese) comes back marked, Qt's own English ones as
+// they are.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        const QString text = QString::fromUtf8(source);
+        for (QChar c : text)
+            if (c.unicode() > 0x7f) return QStringLiteral("EN:") + text;
+        return {};
+    }
+};
+
 }  // namespace
 
 // Stands in for the desktop's browser so that nothing is launched.
@@ -102,6 +118,7 @@ private Q_SLOTS:
     void consoleRowOpens_data();
     void consoleRowOpens();
     void consoleUsesTopmostSelectedRow();
+    void translatedPanelAndMenu();
 
 private:
     QStringList menu() const;
@@ -412,6 +429,31 @@ void TestSelection::consoleUsesTopmostSelectedRow() {
     clickDetail(name, Qt::ControlModifier);
     QCOMPARE(m_browser.opened, QStringList({console, console}));
     QCOMPARE(m_window->ListView1->selectionModel()->selectedRows().size(), 3);
+}
+
+void TestSelection::translatedPanelAndMenu() {
+    MarkingTranslator english;
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+
+    clickRow(row("101", 0));
+    QCOMPARE(menu().filter("Menu_halt:"), QStringList{"Menu_halt:off:shown:EN:独服不支持关机"});
+    clickRow(row("301", 2));
+    QCOMPARE(menu().filter("Menu_ResetPWD:"),
+             QStringList{"Menu_ResetPWD:on:shown:EN:操作--取得初始密码"});
+    const QStringList rows = details();
+    QVERIFY(!rows.isEmpty());
+    for (const QString& line : rows)
+        QVERIFY2(line.startsWith("EN:") || line.startsWith("IP="), qPrintable(line));
+
+    // The console row is found by what it is, not by its Chinese caption.
+    QCOMPARE(detailRowOf("打开VNC"), -1);
+    const int vnc = detailRowOf("EN:打开VNC");
+    QVERIFY(vnc >= 0);
+    clickDetail(detailRowOf("EN:名称"));
+    QCOMPARE(m_browser.opened, QStringList());
+    clickDetail(vnc);
+    QCOMPARE(m_browser.opened, QStringList{"https://console.example/vnc?t=301"});
 }
 
 QTEST_MAIN(TestSelection)

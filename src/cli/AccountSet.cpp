@@ -155,7 +155,7 @@ int AccountSet::execute(const QStringList& args) {
         }
     }
     if (!SaveAccount(path, user, password, inKeyring)) {
-        Err(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
+        Err(CliText::tr("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
         return ExitUsage;
     }
     // A password the keyring still holds for this program is one copy too many.
@@ -164,7 +164,7 @@ int AccountSet::execute(const QStringList& args) {
         if (removed.outcome == KeyringAnswer::Failed)
             Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.error));
     }
-    Err(CliText::tr("配置已经保存") + QStringLiteral("：") + QDir::toNativeSeparators(path));
+    Err(CliText::tr("配置已经保存：%1").arg(QDir::toNativeSeparators(path)));
     return ExitDone;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "cli/Output.h"
 
@@ -26,9 +27,13 @@ std::unique_ptr<QCommandLineParser> Command::parse(const QStringList& args, int*
     };
     if (!parser->parse(args)) return usageError(parser->errorText());
     if (parser->isSet(help)) {
-        // The usage line names the program; the command belongs after it.
+        // The usage line names the program; the command belongs after it. The
+        // placeholder is Qt's own word, in the language Qt's texts are shown in.
+        static const char* const kOptionsPlaceholder = "[options]";
+        const QString options =
+            QCoreApplication::translate("QCommandLineParser", kOptionsPlaceholder);
         QString text = parser->helpText();
-        text.replace(QStringLiteral("[options]"), name + QStringLiteral(" [options]"));
+        text.replace(options, name + QLatin1Char(' ') + options);
         Out(text);
         *exitCode = ExitDone;
         return nullptr;

@@ -41,7 +41,7 @@ int Power::execute(const QStringList& args) {
             }
             const QString refusal = RefusalFor(m_rule, server.group);
             if (!refusal.isEmpty()) {
-                Err(id + QStringLiteral(": ") + refusal + CliText::tr("，没有发送"));
+                Err(id + QStringLiteral(": ") + NotSentText(refusal));
                 worst = qMax(worst, int(ExitUsage));
                 continue;
             }

@@ -27,7 +27,7 @@ bool LoadAccount() {
         }
     }
     if (account.user.isEmpty() || account.password.isEmpty()) {
-        Err(CliText::tr("请设置账号信息") + CliText::tr("（quorvane-cli account set）"));
+        Err(CliText::tr("请设置账号信息（quorvane-cli account set）"));
         return false;
     }
     ApiUser.set(account.user);
@@ -61,13 +61,12 @@ int FetchServer(const QString& id, Server* server) {
     return ExitDone;
 }
 
-int FetchServerFor(KindCommand command, const QString& id, Server* server,
-                   const QString& refusedSuffix) {
+int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent) {
     const int exitCode = FetchServer(id, server);
     if (exitCode != ExitDone) return exitCode;
     const QString refusal = RefusalFor(command, server->group);
     if (refusal.isEmpty()) return ExitDone;
-    Err(id + QStringLiteral(": ") + refusal + refusedSuffix);
+    Err(id + QStringLiteral(": ") + (notSent ? NotSentText(refusal) : refusal));
     return ExitUsage;
 }
 
@@ -99,12 +98,14 @@ QString RefusalFor(KindCommand command, int group) {
     return {};
 }
 
+QString NotSentText(const QString& refusal) { return CliText::tr("%1，没有发送").arg(refusal); }
+
 QString SucceededText(const QString& displayName) {
-    return QStringLiteral("操作--[") + displayName + QStringLiteral("]成功");
+    return CliText::tr("操作--[%1]成功").arg(displayName);
 }
 
 QString FailedText(const QString& displayName) {
-    return QStringLiteral("操作--[") + displayName + QStringLiteral("]失败！");
+    return CliText::tr("操作--[%1]失败！").arg(displayName);
 }
 
 }  // namespace cli

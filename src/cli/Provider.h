@@ -37,10 +37,11 @@ enum class KindCommand { Boot, Halt, Reboot, Reinstall, OsList, ResetPassword, I
 // Empty when the kind (a group 0-3, or none) allows the command, else why not.
 QString RefusalFor(KindCommand command, int group);
 // FetchServer, then the window's rule for this command and the server's kind: a
-// kind the command does not apply to is refused (said on standard error, with
-// `refusedSuffix` after the reason) before anything else is sent.
-int FetchServerFor(KindCommand command, const QString& id, Server* server,
-                   const QString& refusedSuffix = {});
+// kind the command does not apply to is refused (said on standard error, the
+// reason followed by "not sent" when `notSent`) before anything else is sent.
+int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent = false);
+// A refusal with the word that nothing was sent: "<reason>，没有发送".
+QString NotSentText(const QString& refusal);
 
 // "操作--[" + display name + "]成功" and its failure twin, as the window says them.
 QString SucceededText(const QString& displayName);

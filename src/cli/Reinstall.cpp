@@ -31,7 +31,7 @@ int Reinstall::execute(const QStringList& args) {
     if (!parser) return exitCode;
     const QString wanted = parser->value(QStringLiteral("os"));
     if (wanted.isEmpty()) {
-        Err(CliText::tr("请先选择系统") + CliText::tr("（--os，可选的见 os-list）"));
+        Err(CliText::tr("请先选择系统（--os，可选的见 os-list）"));
         return ExitUsage;
     }
     if (!parser->isSet(QStringLiteral("yes"))) {
@@ -44,7 +44,7 @@ int Reinstall::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServerFor(KindCommand::Reinstall, id, &server, CliText::tr("，没有发送"));
+    exitCode = FetchServerFor(KindCommand::Reinstall, id, &server, true);
     if (exitCode != ExitDone) return exitCode;
     // Only a system the provider offers for this server, as the dialog's list.
     QStringList entries;

@@ -31,7 +31,7 @@ int ResetPassword::execute(const QStringList& args) {
     if (!LoadAccount()) return ExitUsage;
     Server server;
     const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServerFor(KindCommand::ResetPassword, id, &server, CliText::tr("，没有发送"));
+    exitCode = FetchServerFor(KindCommand::ResetPassword, id, &server, true);
     if (exitCode != ExitDone) return exitCode;
     const QString displayName = CliText::tr("重置root密码");
     const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -25,61 +26,61 @@ struct RowSpec {
 };
 
 constexpr RowSpec kDs1Rows[] = {
-    {"API状态", nullptr, "active", Read::Text},
-    {"名称", nullptr, "name", Read::Text},
-    {"主机类型", nullptr, "type", Read::Text},
-    {"IP地址", nullptr, "ipaddress", Read::Text},
-    {"价格", nullptr, "period_price", Read::Text},
-    {"续费时间", nullptr, "next_invoice", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "API状态"), nullptr, "active", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "名称"), nullptr, "name", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "主机类型"), nullptr, "type", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "IP地址"), nullptr, "ipaddress", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "价格"), nullptr, "period_price", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "续费时间"), nullptr, "next_invoice", Read::Text},
 };
 
 constexpr RowSpec kVs1Rows[] = {
-    {"API状态", nullptr, "status", Read::Text},
-    {"主机名", nullptr, "hostname", Read::Text},
-    {"IP地址", nullptr, "ips", Read::Joined},
-    {"内存", nullptr, "ram", Read::Number, " G"},
-    {"CPU核心", nullptr, "cpu", Read::Integer},
-    {"硬盘", "disk", "total", Read::Text, " G"},
-    {"  已用", "disk", "used", Read::Integer, " G"},
-    {"  剩余", "disk", "free", Read::Integer, " G"},
-    {"  使用率", "disk", "usage", Read::Integer, " %"},
-    {"流量", "bandwidth", "total", Read::Number, " T"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "API状态"), nullptr, "status", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "主机名"), nullptr, "hostname", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "IP地址"), nullptr, "ips", Read::Joined},
+    {QT_TRANSLATE_NOOP("ServerDetails", "内存"), nullptr, "ram", Read::Number, " G"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "CPU核心"), nullptr, "cpu", Read::Integer},
+    {QT_TRANSLATE_NOOP("ServerDetails", "硬盘"), "disk", "total", Read::Text, " G"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  已用"), "disk", "used", Read::Integer, " G"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  剩余"), "disk", "free", Read::Integer, " G"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  使用率"), "disk", "usage", Read::Integer, " %"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "流量"), "bandwidth", "total", Read::Number, " T"},
     // The provider reports used traffic in gigabytes but the totals in terabytes.
-    {"  已用", "bandwidth", "used", Read::Number, " G"},
-    {"  剩余", "bandwidth", "free", Read::Number, " T"},
-    {"  使用率", "bandwidth", "usage", Read::Integer, " %"},
-    {"MAC地址", nullptr, "mac", Read::Text},
-    {"虚拟化类型", nullptr, "virt_type", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  已用"), "bandwidth", "used", Read::Number, " G"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  剩余"), "bandwidth", "free", Read::Number, " T"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  使用率"), "bandwidth", "usage", Read::Integer, " %"},
+    {QT_TRANSLATE_NOOP("ServerDetails", "MAC地址"), nullptr, "mac", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "虚拟化类型"), nullptr, "virt_type", Read::Text},
 };
 
 constexpr RowSpec kVs2Rows[] = {
-    {"API状态", nullptr, "status", Read::Text},
-    {"电源状态", nullptr, "power_status", Read::Text},
-    {"服务器状态", nullptr, "server_state", Read::Text},
-    {"名称", nullptr, "label", Read::Text},
-    {"IP", nullptr, "main_ip", Read::Text},
-    {"CPU核心", nullptr, "vcpu_count", Read::Text},
-    {"内存", nullptr, "ram", Read::Text},
-    {"流量", nullptr, "allowed_bandwidth_gb", Read::Text},
-    {"  已用", nullptr, "current_bandwidth_gb", Read::Text},
-    {"硬盘", nullptr, "disk", Read::Text},
-    {"操作系统", nullptr, "os", Read::Text},
-    {"创建时间", nullptr, "date_created", Read::Text},
-    {"数据中心", nullptr, "location", Read::Text},
-    {"打开VNC", nullptr, "kvm_url", Read::Text},
-    {"价格", nullptr, "cost_per_month", Read::Tenfold},
+    {QT_TRANSLATE_NOOP("ServerDetails", "API状态"), nullptr, "status", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "电源状态"), nullptr, "power_status", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "服务器状态"), nullptr, "server_state", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "名称"), nullptr, "label", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "IP"), nullptr, "main_ip", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "CPU核心"), nullptr, "vcpu_count", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "内存"), nullptr, "ram", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "流量"), nullptr, "allowed_bandwidth_gb", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "  已用"), nullptr, "current_bandwidth_gb", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "硬盘"), nullptr, "disk", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "操作系统"), nullptr, "os", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "创建时间"), nullptr, "date_created", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "数据中心"), nullptr, "location", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "打开VNC"), nullptr, "kvm_url", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "价格"), nullptr, "cost_per_month", Read::Tenfold},
 };
 
 constexpr RowSpec kVs3Rows[] = {
-    {"API状态", nullptr, "status", Read::Text},
-    {"主机状态", nullptr, "vmstat", Read::Text},
-    {"名称", nullptr, "hostname", Read::Text},
-    {"IP地址", nullptr, "ipaddress", Read::Text},
-    {"流量", nullptr, "bw", Read::Resource, " G", 30},
-    {"内存", nullptr, "mem", Read::Resource, " M", 20},
-    {"硬盘", nullptr, "hdd", Read::Resource, " G", 30},
+    {QT_TRANSLATE_NOOP("ServerDetails", "API状态"), nullptr, "status", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "主机状态"), nullptr, "vmstat", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "名称"), nullptr, "hostname", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "IP地址"), nullptr, "ipaddress", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "流量"), nullptr, "bw", Read::Resource, " G", 30},
+    {QT_TRANSLATE_NOOP("ServerDetails", "内存"), nullptr, "mem", Read::Resource, " M", 20},
+    {QT_TRANSLATE_NOOP("ServerDetails", "硬盘"), nullptr, "hdd", Read::Resource, " G", 30},
     // Only a VPS record's refresh time is worth a row: the others show it in the list.
-    {"刷新时间", nullptr, "reftime", Read::Text},
+    {QT_TRANSLATE_NOOP("ServerDetails", "刷新时间"), nullptr, "reftime", Read::Text},
 };
 
 std::span<const RowSpec> RowsOf(const QString& serverType) {
@@ -91,6 +92,8 @@ std::span<const RowSpec> RowsOf(const QString& serverType) {
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QString Tr(const char* source) { return QCoreApplication::translate("ServerDetails", source); }
 
 // Optional sign and decimal digits only, within signed 64 bits.
 bool ParseWholeNumber(const QString& text, qint64& out) {
@@ -113,18 +116,21 @@ bool AddResourceRows(const RowSpec& spec, const QString& text, QList<DetailRow>&
                      QString& error) {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4) return true;
-    const QString captions[3] = {U(spec.caption), U("  已用"), U("  剩余")};
+    const QString captions[3] = {Tr(spec.caption),
+                                 QCoreApplication::translate("ServerDetails", "  已用"),
+                                 QCoreApplication::translate("ServerDetails", "  剩余")};
     const qint64 divisor = qint64(1) << spec.shift;
     for (int i = 0; i < 3; ++i) {
         qint64 bytes = 0;
         if (!ParseWholeNumber(parts[i], bytes)) {
-            error = U("“") + parts[i] + U("”不是有效的整数");
+            error =
+                QCoreApplication::translate("ServerDetails", "“%1”不是有效的整数").arg(parts[i]);
             return false;
         }
         // Integer division truncates towards zero, as the amounts are shown.
         rows.append({captions[i], QString::number(bytes / divisor) + U(spec.unit)});
     }
-    rows.append({U("  使用率"), parts[3] + U(" %")});
+    rows.append({QCoreApplication::translate("ServerDetails", "  使用率"), parts[3] + U(" %")});
     return true;
 }
 
@@ -132,13 +138,15 @@ bool AddResourceRows(const RowSpec& spec, const QString& text, QList<DetailRow>&
 
 bool HasDetailRows(const QString& serverType) { return !RowsOf(serverType).empty(); }
 
+QString ConsoleRowCaption() { return QCoreApplication::translate("ServerDetails", "打开VNC"); }
+
 QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QString* error) {
     if (error) error->clear();
     QList<DetailRow> rows;
     for (const RowSpec& spec : RowsOf(serverType)) {
         const Json* source = &record;
         if (spec.outer && !(source = TryGetObject(record, spec.outer))) continue;
-        const QString caption = U(spec.caption);
+        const QString caption = Tr(spec.caption);
         const QString unit = U(spec.unit);
         switch (spec.read) {
             case Read::Text: {

@@ -13,6 +13,10 @@ struct DetailRow {
     QString value;
 };
 
+// The caption of the row that holds a server's remote-console URL ("打开VNC"),
+// as the rows show it.
+QString ConsoleRowCaption();
+
 // Whether a server type code has rows at all ("ds1" to "vs3").
 bool HasDetailRows(const QString& serverType);
 

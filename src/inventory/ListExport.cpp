@@ -1,5 +1,6 @@
 #include "inventory/ListExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -28,16 +29,20 @@ bool ExportShownServers(const ServerListView* list, const QString& path, int* co
 }
 
 void ExportServerList(const ServerListView* list) {
-    const QString path =
-        AskSaveFileName(QStringLiteral("导出列表"), QStringLiteral("servers.csv"),
-                        {QStringLiteral("CSV 文件 (*.csv)"), QStringLiteral("JSON 文件 (*.json)")});
+    const QString path = AskSaveFileName(
+        QCoreApplication::translate("ListExport", "导出列表"), QStringLiteral("servers.csv"),
+        {QCoreApplication::translate("ListExport", "CSV 文件 (*.csv)"),
+         QCoreApplication::translate("ListExport", "JSON 文件 (*.json)")});
     if (path.isEmpty()) return;
     int count = 0;
     QString error;
     if (!ExportShownServers(list, path, &count, &error)) {
-        ShowBox(QStringLiteral("无法导出列表到“%1”。").arg(QDir::toNativeSeparators(path)), error);
+        ShowBox(QCoreApplication::translate("ListExport", "无法导出列表到“%1”。")
+                    .arg(QDir::toNativeSeparators(path)),
+                error);
         return;
     }
-    PostNotice(
-        QStringLiteral("已导出 %1 台服务器到“%2”").arg(count).arg(QDir::toNativeSeparators(path)));
+    PostNotice(QCoreApplication::translate("ListExport", "已导出 %1 台服务器到“%2”")
+                   .arg(count)
+                   .arg(QDir::toNativeSeparators(path)));
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "inventory/InventoryUi.h"
 
@@ -34,27 +35,27 @@ const std::array<EntryRule, 6> kMenuRules = {{
     {&ServerMenu::Menu_refresh,
      {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}}}},
     {&ServerMenu::Menu_boot,
-     {{{false, H, "独服不支持启动"},
-       {true, H, "操作--启动"},
-       {true, H, "操作--启动"},
-       {true, S, "操作--启动"}}}},
+     {{{false, H, QT_TRANSLATE_NOOP("ServerMenu", "独服不支持启动")},
+       {true, H, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动")},
+       {true, H, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动")},
+       {true, S, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动")}}}},
     {&ServerMenu::Menu_reboot,
-     {{{true, K, "操作--启动/重启"},
-       {true, K, "操作--启动/重启"},
-       {true, K, "操作--启动/重启"},
-       {true, K, "操作--重启"}}}},
+     {{{true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动/重启")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动/重启")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--启动/重启")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--重启")}}}},
     {&ServerMenu::Menu_halt,
-     {{{false, K, "独服不支持关机"},
-       {true, K, "操作--关机"},
-       {true, K, "操作--关机"},
-       {true, K, "操作--关机"}}}},
+     {{{false, K, QT_TRANSLATE_NOOP("ServerMenu", "独服不支持关机")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--关机")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--关机")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--关机")}}}},
     {&ServerMenu::Menu_reos,
      {{{true, K, nullptr}, {true, K, nullptr}, {true, K, nullptr}, {false, K, nullptr}}}},
     {&ServerMenu::Menu_ResetPWD,
-     {{{false, K, "独服不支持重设密码"},
-       {true, K, "操作--重设Root密码"},
-       {true, K, "操作--取得初始密码"},
-       {false, K, "操作--取得初始密码"}}}},
+     {{{false, K, QT_TRANSLATE_NOOP("ServerMenu", "独服不支持重设密码")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--重设Root密码")},
+       {true, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--取得初始密码")},
+       {false, K, QT_TRANSLATE_NOOP("ServerMenu", "操作--取得初始密码")}}}},
 }};
 
 void Apply(QAction* entry, const EntryState& state) {
@@ -62,7 +63,7 @@ void Apply(QAction* entry, const EntryState& state) {
     entry->setEnabled(state.enabled);
     if (state.visibility != Visibility::Keep)
         entry->setVisible(state.visibility == Visibility::Shown);
-    if (state.caption) entry->setText(QString::fromUtf8(state.caption));
+    if (state.caption) entry->setText(QCoreApplication::translate("ServerMenu", state.caption));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "inventory/RecordFields.h"
 
+#include <QCoreApplication>
+
 #include "base/StatusKinds.h"
 
 namespace {
@@ -14,10 +16,14 @@ struct GroupKeys {
 };
 
 constexpr std::array<GroupKeys, kGroupCount> kGroups = {{
-    {"ds1", "独立服务器", RecordKey::Active, "1", RecordKey::Name, RecordKey::IpAddress},
-    {"vs1", "云服务器--美西", RecordKey::Status, "online", RecordKey::Hostname, RecordKey::Ips},
-    {"vs2", "云服务器--全球", RecordKey::ServerState, "ok", RecordKey::Label, RecordKey::MainIp},
-    {"vs3", "VPS", RecordKey::Vmstat, "online", RecordKey::Hostname, RecordKey::IpAddress},
+    {"ds1", QT_TRANSLATE_NOOP("ServerList", "独立服务器"), RecordKey::Active, "1", RecordKey::Name,
+     RecordKey::IpAddress},
+    {"vs1", QT_TRANSLATE_NOOP("ServerList", "云服务器--美西"), RecordKey::Status, "online",
+     RecordKey::Hostname, RecordKey::Ips},
+    {"vs2", QT_TRANSLATE_NOOP("ServerList", "云服务器--全球"), RecordKey::ServerState, "ok",
+     RecordKey::Label, RecordKey::MainIp},
+    {"vs3", QT_TRANSLATE_NOOP("ServerList", "VPS"), RecordKey::Vmstat, "online",
+     RecordKey::Hostname, RecordKey::IpAddress},
 }};
 
 std::string Utf8(const QString& s) {
@@ -65,9 +71,14 @@ QString ServerTypeOfGroup(int group) {
     return QLatin1String(kGroups[size_t(group)].type);
 }
 
+const char* GroupHeaderSource(int group) {
+    if (group < 0 || group >= kGroupCount) return "";
+    return kGroups[size_t(group)].header;
+}
+
 QString GroupHeaderText(int group) {
     if (group < 0 || group >= kGroupCount) return {};
-    return QString::fromUtf8(kGroups[size_t(group)].header);
+    return QCoreApplication::translate("ServerList", kGroups[size_t(group)].header);
 }
 
 RecordKey RecordKeyOf(std::string_view n) {

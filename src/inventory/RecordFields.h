@@ -16,8 +16,12 @@ constexpr int kGroupCount = 4;
 
 // The server type code of a group ("ds1" for 0 ...), empty for none.
 QString ServerTypeOfGroup(int group);
-// The caption of a group's header row ("独立服务器" for 0 ...), empty for none.
+// The caption of a group's header row ("独立服务器" for 0 ...), empty for none,
+// in the interface's language.
 QString GroupHeaderText(int group);
+// The same caption untranslated (UTF-8), for files that other programs read:
+// an export says the same whatever language wrote it.
+const char* GroupHeaderSource(int group);
 
 // The record members the list reads, by name.
 enum class RecordKey {

@@ -39,14 +39,14 @@ void ThreadGetAllServerInfo::run() {
                 RebuildServerList();
                 endTrackedWorkHere();
             });
-            PostNotice(QStringLiteral("已取消刷新全部服务器信息"));
+            PostNotice(tr("已取消刷新全部服务器信息"));
             return;
         }
     }
     if (!answer.succeeded) {
         // The box keeps its text; why the request failed is behind its details.
         const QString details = RequestFailureDetails();
-        RunOnUiThread([&details] { ShowBox(QStringLiteral("api反馈错误"), details); });
+        RunOnUiThread([&details] { ShowBox(tr("api反馈错误"), details); });
     } else {
         // The cache takes this answer whole in one step, so refreshes that overlap
         // leave each server once: the last answer wins.
@@ -57,7 +57,7 @@ void ThreadGetAllServerInfo::run() {
         RebuildServerList();
         endTrackedWorkHere();
     });
-    PostNotice(QStringLiteral("全部服务器信息刷新完成"));
+    PostNotice(tr("全部服务器信息刷新完成"));
     // The answer's text and the download's buffers are gone by now.
     if (records >= kLargeServerTable) ReturnFreedMemory();
 }
@@ -79,7 +79,7 @@ void ThreadGetOneServerInfo::run() {
         });
         endTrackedWork();
         if (!answer.succeeded) {
-            PostNotice(QStringLiteral("操作--[刷新]失败"));
+            PostNotice(tr("操作--[刷新]失败"));
         } else {
             ServerRow row(answer.record, key.toUtf8(), answer.fields);
             bool applied = false;
@@ -94,7 +94,7 @@ void ThreadGetOneServerInfo::run() {
                     applied = true;
                 }
             });
-            if (applied) PostNotice(QStringLiteral("操作--[刷新]成功"));
+            if (applied) PostNotice(tr("操作--[刷新]成功"));
         }
     }
     RunOnUiThread([this] {
@@ -116,6 +116,6 @@ void StartRefreshAll(std::function<void()> onFinished) {
 void StartRefreshOne(const QString& id) {
     auto* worker = new ThreadGetOneServerInfo;
     worker->idstr = id;
-    worker->trackAs(Work().beginServerWork(id, QStringLiteral("刷新")));
+    worker->trackAs(Work().beginServerWork(id, ThreadGetOneServerInfo::tr("刷新")));
     worker->start();
 }

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QUrl>
 
+#include "inventory/DetailRows.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/MenuStates.h"
 #include "inventory/ServerDetails.h"
@@ -47,7 +48,7 @@ void OpenConsoleFromDetails(QTableWidget& details) {
 
     const QTableWidgetItem* caption = details.item(first, 0);
     const QTableWidgetItem* value = details.item(first, 1);
-    if (!caption || !value || caption->text() != QStringLiteral("打开VNC")) return;
+    if (!caption || !value || caption->text() != ConsoleRowCaption()) return;
     const QString text = value->text();
     if (text.size() <= 10) return;
     // The URL comes from the provider's answer: only a web page may be opened,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "api/Envelope.h"
 #include "api/JsonScanner.h"
 
@@ -442,10 +444,13 @@ bool AnswerReader::close(bool object) {
 
 // Why an answer that ended (or stopped) was no use, in the words of the failure box.
 QString FailureOf(JsonScanner::Status status, const JsonScanner& scanner, const AnswerReader& reader) {
-    if (status == JsonScanner::Status::TooDeep) return QStringLiteral("服务商的应答嵌套过深，无法读取");
-    if (!scanner.sawText()) return QStringLiteral("服务商的应答是空的");
-    if (status != JsonScanner::Status::Done) return QStringLiteral("服务商的应答不是 JSON");
-    if (!reader.isObject()) return QStringLiteral("服务商的应答不是 JSON 对象");
+    if (status == JsonScanner::Status::TooDeep)
+        return QCoreApplication::translate("Failures", "服务商的应答嵌套过深，无法读取");
+    if (!scanner.sawText()) return QCoreApplication::translate("Failures", "服务商的应答是空的");
+    if (status != JsonScanner::Status::Done)
+        return QCoreApplication::translate("Failures", "服务商的应答不是 JSON");
+    if (!reader.isObject())
+        return QCoreApplication::translate("Failures", "服务商的应答不是 JSON 对象");
     return {};
 }
 

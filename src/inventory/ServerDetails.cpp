@@ -1,5 +1,6 @@
 #include "inventory/ServerDetails.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -32,7 +33,8 @@ void CompactRows(QTableWidget* list) {
 
 void SetupDetailsList(QTableWidget* list) {
     list->setColumnCount(2);
-    list->setHorizontalHeaderLabels({QStringLiteral("属性"), QStringLiteral("值")});
+    list->setHorizontalHeaderLabels({QCoreApplication::translate("ServerDetails", "属性"),
+                                     QCoreApplication::translate("ServerDetails", "值")});
     list->setColumnWidth(0, 100);
     list->setColumnWidth(1, 150);
     // The value column takes whatever width the panel has, so widening the

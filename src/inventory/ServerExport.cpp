@@ -58,8 +58,10 @@ const char* StateWordOfRow(const ServerRow& row) {
 
 ServerRowWriter::ServerRowWriter(QIODevice* out, ExportFormat format)
     : m_out(out), m_format(format) {
+    // The group as the Chinese list names it, whatever the interface language:
+    // a script that reads the file finds the same words on every machine.
     for (int group = 0; group < kGroupCount; ++group)
-        m_groups[group] = GroupHeaderText(group).toUtf8();
+        m_groups[group] = QByteArray(GroupHeaderSource(group));
     m_buffer.reserve(kFlushBytes + 64 * 1024);
     if (m_format == ExportFormat::Csv)
         m_buffer.append("id,kind,group,name,ip,state,reftime\r\n");

@@ -451,7 +451,7 @@ QVariant ServerListProxy::data(const QModelIndex& index, int role) const {
                                      : QString();
             if (!busy.isEmpty())
                 return role == Qt::DecorationRole ? QVariant(BusyIcon())
-                                                  : QVariant(QStringLiteral("操作中：") + busy);
+                                                  : QVariant(tr("操作中：%1").arg(busy));
             if (role == Qt::ToolTipRole)
                 return QAbstractProxyModel::data(index, Qt::AccessibleTextRole);
         }

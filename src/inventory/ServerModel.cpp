@@ -216,9 +216,11 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
 
 QVariant ServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const kCaptions[ColumnCount] = {"编号", "名称", "IP", "更新", "状态"};
+    static const char* const kCaptions[ColumnCount] = {QT_TR_NOOP("编号"), QT_TR_NOOP("名称"),
+                                                       QT_TR_NOOP("IP"), QT_TR_NOOP("更新"),
+                                                       QT_TR_NOOP("状态")};
     if (section < 0 || section >= ColumnCount) return {};
-    return QString::fromUtf8(kCaptions[section]);
+    return tr(kCaptions[section]);
 }
 
 Qt::ItemFlags ServerModel::flags(const QModelIndex& index) const {
