@@ -4,6 +4,7 @@
 // the one it always was. Run by several CTest entries, each with its own
 // locale and the language it must give (QUORVANE_EXPECT_LANGUAGE).
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,10 +88,15 @@ public:
 
     // The texts that hold Chinese once every piece of provider data in them is taken out.
     QStringList chineseLeft() const {
+        // Longest first: a short piece of data ("x64") must not break up a
+        // longer one ("Arch Linux x64 (滚动更新)") before that is taken out.
+        QStringList data = m_data;
+        std::sort(data.begin(), data.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
         QStringList out;
         for (const Seen& s : m_seen) {
             QString rest = s.text;
-            for (const QString& d : m_data) rest.remove(d);
+            for (const QString& d : data) rest.remove(d);
             if (HasCjk(rest)) out << s.where + ": " + s.text;
         }
         out.removeDuplicates();
@@ -135,6 +142,8 @@ void TextCollector::collectWidgetTree(QWidget* root, const QString& rootName) {
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i) add(at + " [item]", combo->itemText(i));
         }
+        // A header is read through its view's model, below.
+        if (qobject_cast<QHeaderView*>(w)) continue;
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             QAbstractItemModel* model = view->model();
             if (!model) continue;
@@ -503,9 +512,9 @@ void TestLanguage::settingsPageChoice() {
 }
 
 void TestLanguage::translationFileComplete() {
-    // Only once: the file does not depend on the run's language.
-    if (Expected() != UiLanguage::Chinese || !g_languageOption.isEmpty())
-        QSKIP("checked by the Chinese run");
+    // Once, in the plain entry: the file does not depend on the run's language.
+    if (qEnvironmentVariableIsSet("QUORVANE_EXPECT_LANGUAGE"))
+        QSKIP("checked by the entry without a language of its own");
     QTemporaryDir dir;
     const QString ts = dir.filePath("quorvane_en.ts");
     QVERIFY(QFile::copy(QStringLiteral(QUORVANE_SOURCE_DIR "/translations/quorvane_en.ts"), ts));
@@ -573,11 +582,8 @@ void TestLanguage::everyTextInTheLanguage() {
     // A server selected, so that the details panel shows its rows.
     program.select(QStringLiteral("10234"));
     QTRY_VERIFY(window.SvrDetails->isVisible());
-    for (int page = 0; page < window.sPageControl1->count(); ++page) {
-        window.sPageControl1->setCurrentIndex(page);
-        QCoreApplication::processEvents();
-        texts.collectWidgetTree(&window, QStringLiteral("main window page %1").arg(page));
-    }
+    // Every page's widgets, shown or not, and the reinstall dialog (a child).
+    texts.collectWidgetTree(&window, QStringLiteral("main window"));
     texts.collectActions(&window, QStringLiteral("main window"));
     if (window.TrayIcon1) texts.add(QStringLiteral("tray [tooltip]"), window.TrayIcon1->toolTip());
     texts.add(QStringLiteral("status bar"), window.statusText());
