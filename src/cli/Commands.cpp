@@ -60,10 +60,6 @@ QString CommandsHelp() {
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 struct GlobalOptions {
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
