@@ -27,7 +27,10 @@ if(UNIX AND NOT APPLE)
   # stamp in the gzip header so that builds are reproducible.
   find_program(GZIP_EXECUTABLE gzip REQUIRED)
   set(gz_files)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/zh_CN)
   foreach(pair "quorvane.1|${res}/quorvane.1" "quorvane-cli.1|${res}/quorvane-cli.1"
+               "zh_CN/quorvane.1|${res}/man/zh_CN/man1/quorvane.1"
+               "zh_CN/quorvane-cli.1|${res}/man/zh_CN/man1/quorvane-cli.1"
                "changelog|${res}/debian/changelog")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
@@ -38,8 +41,12 @@ if(UNIX AND NOT APPLE)
     list(APPEND gz_files ${PROJECT_BINARY_DIR}/${name}.gz)
   endforeach()
   add_custom_target(quorvane_docs ALL DEPENDS ${gz_files})
+  # English manual pages are the default ones; the Chinese ones go where man
+  # looks under a Chinese locale.
   install(FILES ${PROJECT_BINARY_DIR}/quorvane.1.gz ${PROJECT_BINARY_DIR}/quorvane-cli.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/zh_CN/quorvane.1.gz ${PROJECT_BINARY_DIR}/zh_CN/quorvane-cli.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
   install(FILES ${res}/quorvane-cli.bash-completion
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane-cli)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
@@ -62,7 +69,8 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "servers as a table, CSV or JSON, and send commands to many servers at once.\n"
   "\n"
   "The settings live in ~/.config/quorvane; the account password may be kept\n"
-  "in the system keyring. The interface is in Chinese.")
+  "in the system keyring. The interface is in English and Chinese, as the\n"
+  "locale says or the settings page chooses.")
 set(CPACK_GENERATOR "DEB;TGZ")
 set(CPACK_STRIP_FILES ON)
 # A Debian package installs under /usr whatever prefix the build was configured
@@ -78,7 +86,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
 set(CPACK_DEBIAN_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_MAKER_URL}")
-# The interface is Chinese: without a font that has the glyphs it shows boxes.
+# Qt's own words (standard buttons, edit menus) of the Chinese interface.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# The Chinese interface and the providers' Chinese names: without a font that
+# has the glyphs they show as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 # Where the password goes when the user keeps it in the keyring.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")

@@ -13,8 +13,8 @@ packages=(g++ cmake make pkg-config
           # the fake provider compresses its answers; the benchmark's floor parses with simdjson
           zlib1g-dev libzstd-dev libbrotli-dev libsimdjson-dev
           xvfb xauth fonts-noto-cjk
-          # Qt's own words (standard buttons) in Chinese
-          qt6-translations-l10n
+          # the translations: lupdate and lrelease, and Qt's own words in Chinese
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           # the number tests run under a decimal comma too
           locales
           # the keyring tests run a private Secret Service

@@ -186,7 +186,8 @@ void TestAccessibility::tabChainStopsAreNamed_data() {
     QTest::newRow("settings page")
         << "settings"
         << "sDecimalSpinEdit1"
-        << QStringList{"sDecimalSpinEdit1", "Edt_Usr", "Edt_Pwd", "sButton2", "Cmb_Look"};
+        << QStringList{"sDecimalSpinEdit1", "Edt_Usr",   "Edt_Pwd",     "sButton2",
+                       "Cmb_Look",          "Edt_Proxy", "Cmb_Language"};
     QTest::newRow("reinstall dialog")
         << "reinstall"
         << "sComboBox1" << QStringList{"sComboBox1", "sButton1", "sCheckBox1"};
@@ -249,10 +250,10 @@ void TestAccessibility::tabOrderOfTheSettingsPage() {
     // The laid-out controls first, what was added to the page after them; a
     // control that is greyed out keeps its place in the chain.
     const QStringList order = ChainOrder(
-        m_window->sDecimalSpinEdit1,
-        {"sDecimalSpinEdit1", "Edt_Usr", "Edt_Pwd", "sButton2", "Chk_PwdKeyring", "Cmb_Look"});
+        m_window->sDecimalSpinEdit1, {"sDecimalSpinEdit1", "Edt_Usr", "Edt_Pwd", "sButton2",
+                                      "Chk_PwdKeyring", "Cmb_Look", "Edt_Proxy", "Cmb_Language"});
     QCOMPARE(order, (QStringList{"sDecimalSpinEdit1", "Edt_Usr", "Edt_Pwd", "sButton2",
-                                 "Chk_PwdKeyring", "Cmb_Look"}));
+                                 "Chk_PwdKeyring", "Cmb_Look", "Edt_Proxy", "Cmb_Language"}));
 }
 
 void TestAccessibility::labelsNameTheirFields_data() {

@@ -95,7 +95,8 @@ void TestBoxes::detailsButtonInChinese() {
         box->button(QMessageBox::Ok)->click();
     });
     ShowBox(QStringLiteral("连接 API 出错"), QStringLiteral("连接被拒绝"));
-    QCOMPARE(seen, QStringLiteral("显示详细信息…"));
+    // Qt's own Chinese words, as every Qt program shows them.
+    QCOMPARE(seen, QStringLiteral("显示详情..."));
 }
 
 void TestBoxes::installingTwiceChangesNothing() {

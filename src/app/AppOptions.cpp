@@ -9,31 +9,49 @@
 #include "api/ApiUrls.h"
 #include "api/TlsSettings.h"
 #include "base/SettingsFile.h"
+#include "base/Translations.h"
 
-bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode) {
-    QCommandLineParser parser;
+namespace {
+
+struct ProgramOptions {
+    QCommandLineOption base{QStringLiteral("api-base-url")};
+    QCommandLineOption ca{QStringLiteral("api-ca-file")};
+    QCommandLineOption config{QStringLiteral("config")};
+    QCommandLineOption language{QStringLiteral("language")};
+};
+
+// The program's options on `parser`, the same for the quiet first look at the
+// command line and the parse that answers.
+ProgramOptions AddProgramOptions(QCommandLineParser& parser) {
+    ProgramOptions o;
     parser.setApplicationDescription(
         QCoreApplication::translate("Options", "Quorvane: your provider's servers at a glance."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption base(
+    o.base = QCommandLineOption(
         QStringLiteral("api-base-url"),
         QCoreApplication::translate("Options",
                                     "Provider API endpoint up to its path, e.g. "
                                     "https://127.0.0.1:8443/api_v2.php."),
         QStringLiteral("URL"));
-    const QCommandLineOption ca(
+    o.ca = QCommandLineOption(
         QStringLiteral("api-ca-file"),
         QCoreApplication::translate("Options", "PEM certificates to trust besides the system's."),
         QStringLiteral("FILE"));
-    const QCommandLineOption config(
+    o.config = QCommandLineOption(
         QStringLiteral("config"),
         QCoreApplication::translate("Options",
                                     "Settings file (default: config.ini beside the "
                                     "executable when it is there or that folder is "
                                     "writable, else ~/.config/quorvane/config.ini)."),
         QStringLiteral("FILE"));
-    parser.addOptions({base, ca, config});
+    // Written in English like the other options of the window program's help.
+    o.language = QCommandLineOption(
+        QStringLiteral("language"),
+        QCoreApplication::translate("Options",
+                                    "Interface language of this run: zh (Chinese) or en (English)."),
+        QStringLiteral("zh|en"));
+    parser.addOptions({o.base, o.ca, o.config, o.language});
     // Qt's own window-system options (-platform, -style, ...) are read by the
     // application object afterwards; here they are let through unlisted.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -50,6 +68,25 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exi
         qt.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qt);
     }
+    return o;
+}
+
+}  // namespace
+
+QString PeekLanguageOption(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const ProgramOptions o = AddProgramOptions(parser);
+    return parser.parse(arguments) ? parser.value(o.language) : QString();
+}
+
+QString BadLanguageText(const QString& value) {
+    return QCoreApplication::translate("AppOptions", "--language 只能是 zh 或 en，不能是“%1”")
+        .arg(value);
+}
+
+bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exitCode) {
+    QCommandLineParser parser;
+    const ProgramOptions o = AddProgramOptions(parser);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "quorvane: %s\n%s\n", qPrintable(parser.errorText()),
                      qPrintable(QCoreApplication::translate(
@@ -68,9 +105,17 @@ bool ParseAppOptions(const QStringList& arguments, AppOptions* options, int* exi
         *exitCode = 2;
         return false;
     }
-    options->apiBaseUrl = parser.value(base);
-    options->apiCaFile = parser.value(ca);
-    options->configFile = parser.value(config);
+    const QString language = parser.value(o.language);
+    if (parser.isSet(o.language) && !LanguageFromKey(language)) {
+        std::fprintf(stderr, "quorvane: %s\nTry 'quorvane --help' for the options.\n",
+                     qPrintable(BadLanguageText(language)));
+        *exitCode = 2;
+        return false;
+    }
+    options->apiBaseUrl = parser.value(o.base);
+    options->apiCaFile = parser.value(o.ca);
+    options->configFile = parser.value(o.config);
+    options->language = language;
     return true;
 }
 

@@ -69,8 +69,16 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
     // The options are read before the window system is touched, so --help,
     // --version and a mistyped option answer over ssh or without any display.
     AppOptions options;
+    UiLanguage language = UiLanguage::Chinese;
     {
         QCoreApplication console(argc, argv);
+        // The language comes first, so that --help and the errors below speak it:
+        // --language for this run, else the choice made on the settings page,
+        // else the locale.
+        language =
+            ChooseLanguage(PeekLanguageOption(QCoreApplication::arguments()),
+                           LoadWindowLayout(StatePath()).language, CurrentLocaleEnvironment());
+        InstallTranslations(language);
         int exitCode = 0;
         if (!ParseAppOptions(QCoreApplication::arguments(), &options, &exitCode)) return exitCode;
         // A bad value stops the start here too; what is applied is program-wide
@@ -84,7 +92,7 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
 
     QApplication app(argc, argv);
     // Before any window or box exists, so none of them is retranslated while shown.
-    InstallTranslations();
+    InstallTranslations(language);
     // No application display name: the window system would append it to every
     // caption (" — Quorvane"), and each window and box has its own exact one.
     ApplyAppLook(app, LookFromKey(LoadWindowLayout(StatePath()).look));

@@ -6,6 +6,7 @@
 
 #include "base/AppLook.h"
 #include "base/SettingsFile.h"
+#include "base/Translations.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ WindowLayout LoadWindowLayout(const QString& path) {
     if (ok && panel > 0 && panel <= kMaxWidth) layout.panelWidth = panel;
     const QString look = file.value(QStringLiteral("look")).toString();
     if (look == LookKey(LookFromKey(look))) layout.look = look;
+    const QString language = file.value(QStringLiteral("language")).toString();
+    if (LanguageFromKey(language)) layout.language = language;
     return layout;
 }
 
@@ -75,6 +78,11 @@ bool SaveWindowLayout(const QString& path, const WindowLayout& layout) {
     file.setValue(QStringLiteral("sortDescending"), layout.sortDescending);
     file.setValue(QStringLiteral("panelWidth"), layout.panelWidth);
     if (!layout.look.isEmpty()) file.setValue(QStringLiteral("look"), layout.look);
+    // Following the system is the absence of a choice, not a choice to keep.
+    if (layout.language.isEmpty())
+        file.remove(QStringLiteral("language"));
+    else
+        file.setValue(QStringLiteral("language"), layout.language);
     file.endGroup();
     file.sync();
     return file.status() == QSettings::NoError;

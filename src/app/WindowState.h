@@ -17,6 +17,7 @@ struct WindowLayout {
     bool sortDescending = false;
     int panelWidth = 0;  // 0: the default width
     QString look;        // "standard", "system" or "dark"; empty: the standard look
+    QString language;    // "zh" or "en"; empty: the locale's, from the next start on
 };
 
 QString StatePath();

@@ -45,6 +45,7 @@
 #include "base/Notices.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
+#include "base/Translations.h"
 #include "base/WindowInputHold.h"
 #include "base/WorkInProgress.h"
 #include "base/Workers.h"
@@ -371,6 +372,7 @@ void TMain::buildSettingsPage() {
     sLabel2->setBuddy(sDecimalSpinEdit1);
 
     buildLookChoice();
+    buildLanguageChoice();
 
     // The auto-refresh box comes first in keyboard order, then the account;
     // what was added to the page comes after those.
@@ -380,6 +382,7 @@ void TMain::buildSettingsPage() {
     setTabOrder(sButton2, Chk_PwdKeyring);
     setTabOrder(Chk_PwdKeyring, Cmb_Look);
     setTabOrder(Cmb_Look, Edt_Proxy);
+    setTabOrder(Edt_Proxy, Cmb_Language);
 }
 
 void TMain::buildLookChoice() {
@@ -399,6 +402,33 @@ void TMain::buildLookChoice() {
     connect(Cmb_Look, &QComboBox::activated, this, [this](int index) {
         ApplyLook(LookFromKey(Cmb_Look->itemData(index).toString()));
     });
+}
+
+void TMain::buildLanguageChoice() {
+    Grp_Language = Named(new QGroupBox(tr("语言"), sTabSheet2), "Grp_Language");
+    // Under the network box, in the column beside the account like the look.
+    Grp_Language->setGeometry(432, 233, 312, 97);
+    Lbl_Language = Named(new QLabel(tr("语言："), Grp_Language), "Lbl_Language");
+    Lbl_Language->setGeometry(23, 35, 121, 23);
+    Cmb_Language = Named(new QComboBox(Grp_Language), "Cmb_Language");
+    Cmb_Language->setGeometry(168, 32, 121, 26);
+    Cmb_Language->addItem(tr("跟随系统"), QString());
+    Cmb_Language->addItem(tr("中文"), LanguageKey(UiLanguage::Chinese));
+    // A language's own name, in every interface, so that it is found in a foreign one.
+    Cmb_Language->addItem(QStringLiteral("English"), LanguageKey(UiLanguage::English));
+    Cmb_Language->setCurrentIndex(
+        qMax(0, Cmb_Language->findData(LoadWindowLayout(StatePath()).language)));
+    Lbl_Language->setBuddy(Cmb_Language);
+    // The windows are built in one language; switching under an open box or
+    // menu would leave half of them in the other.
+    const QString later = tr("重新启动后生效");
+    Cmb_Language->setToolTip(later);
+    Lbl_LanguageNote = Named(new QLabel(later, Grp_Language), "Lbl_LanguageNote");
+    Lbl_LanguageNote->setGeometry(168, 62, 136, 16);
+    QFont note = font();
+    note.setPixelSize(12);
+    Lbl_LanguageNote->setFont(note);
+    Lbl_LanguageNote->setForegroundRole(QPalette::PlaceholderText);
 }
 
 void TMain::updateNeededWidths() { m_columnFit->setNeededWidths(ServerList->neededWidths()); }
@@ -683,6 +713,7 @@ WindowLayout TMain::currentLayout() const {
     layout.sortDescending = m_sortDescending;
     layout.panelWidth = m_panelWidth;
     layout.look = LookKey(CurrentLook());
+    layout.language = Cmb_Language->currentData().toString();
     return layout;
 }
 

@@ -74,6 +74,12 @@ public:
     QGroupBox* Grp_Network = nullptr;
     QLabel* Lbl_Proxy = nullptr;
     QLineEdit* Edt_Proxy = nullptr;
+    // The interface's language from the next start on: the system's, Chinese or
+    // English; kept with the window's layout.
+    QGroupBox* Grp_Language = nullptr;
+    QLabel* Lbl_Language = nullptr;
+    QComboBox* Cmb_Language = nullptr;
+    QLabel* Lbl_LanguageNote = nullptr;
     // Gives up a running refresh of the whole list (also Esc on the list).
     QToolButton* CancelRefresh = nullptr;
     QAction* Act_CancelRefreshAll = nullptr;
@@ -183,6 +189,7 @@ private:
     void buildStatusBar();
     void buildMenu();
     void buildLookChoice();
+    void buildLanguageChoice();
     void updateNeededWidths();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);

@@ -8,8 +8,8 @@
 
 #include <QString>
 
-// A plain message with one OK button. Details, when given, are Qt's detailed
-// text behind the button "显示详细信息…": why a request failed, in plain Chinese.
+// A plain message with one OK button. Details, when given, are the box's
+// detailed text, behind Qt's details button: why a request failed, in plain words.
 void ShowBox(const QString& text, const QString& details = {});
 // A warning with Yes and No; true only for Yes.
 bool AskYesNo(const QString& text);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "app/AppOptions.h"
+#include "base/Translations.h"
 #include "cli/AccountSet.h"
 #include "cli/InitialPassword.h"
 #include "cli/List.h"
@@ -59,31 +60,67 @@ QString CommandsHelp() {
     return text;
 }
 
-}  // namespace
+struct GlobalOptions {
+    QCommandLineOption help{QStringLiteral("help")};
+    QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption base{QStringLiteral("api-base-url")};
+    QCommandLineOption ca{QStringLiteral("api-ca-file")};
+    QCommandLineOption config{QStringLiteral("config")};
+    QCommandLineOption language{QStringLiteral("language")};
+};
 
-int Run(const QStringList& arguments) {
-    QCommandLineParser parser;
+// The options before the command, the same for the quiet first look at the
+// command line (for the language) and the parse that answers.
+GlobalOptions AddGlobalOptions(QCommandLineParser& parser) {
+    GlobalOptions o;
     parser.setApplicationDescription(
         CliText::tr("Quorvane 的命令行：在 shell、脚本和 cron 里管理服务器。"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  CliText::tr("显示用法。"));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     CliText::tr("显示版本。"));
-    const QCommandLineOption base(QStringLiteral("api-base-url"),
-                                  CliText::tr("服务商的 API 地址（到路径为止），例如 "
-                                              "https://127.0.0.1:8443/api_v2.php。"),
-                                  QStringLiteral("URL"));
-    const QCommandLineOption ca(QStringLiteral("api-ca-file"),
-                                CliText::tr("除系统的以外还信任的 PEM 证书。"),
-                                QStringLiteral("FILE"));
-    const QCommandLineOption config(QStringLiteral("config"),
-                                    CliText::tr("配置文件（默认与图形界面相同）。"),
-                                    QStringLiteral("FILE"));
-    parser.addOptions({help, version, base, ca, config});
+    o.help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                CliText::tr("显示用法。"));
+    o.version = QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                   CliText::tr("显示版本。"));
+    o.base = QCommandLineOption(QStringLiteral("api-base-url"),
+                                CliText::tr("服务商的 API 地址（到路径为止），例如 "
+                                            "https://127.0.0.1:8443/api_v2.php。"),
+                                QStringLiteral("URL"));
+    o.ca =
+        QCommandLineOption(QStringLiteral("api-ca-file"),
+                           CliText::tr("除系统的以外还信任的 PEM 证书。"), QStringLiteral("FILE"));
+    o.config =
+        QCommandLineOption(QStringLiteral("config"),
+                           CliText::tr("配置文件（默认与图形界面相同）。"), QStringLiteral("FILE"));
+    o.language = QCommandLineOption(QStringLiteral("language"),
+                                    CliText::tr("输出的语言：zh（中文）或 en（英文）；"
+                                                "默认随系统的语言环境。"),
+                                    QStringLiteral("zh|en"));
+    parser.addOptions({o.help, o.version, o.base, o.ca, o.config, o.language});
     parser.addPositionalArgument(QStringLiteral("command"), CliText::tr("要执行的命令（见下）。"),
                                  QStringLiteral("command [options]"));
     // Whatever follows the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    return o;
+}
+
+}  // namespace
+
+UiLanguage RunLanguage(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const GlobalOptions o = AddGlobalOptions(parser);
+    const QString option = parser.parse(arguments) ? parser.value(o.language) : QString();
+    return ChooseLanguage(option, {}, CurrentLocaleEnvironment());
+}
+
+int Run(const QStringList& arguments) {
+    // Before the first text is made: the options' descriptions are translated as
+    // they are built.
+    InstallTranslations(RunLanguage(arguments));
+    QCommandLineParser parser;
+    const GlobalOptions o = AddGlobalOptions(parser);
+    const QCommandLineOption& help = o.help;
+    const QCommandLineOption& version = o.version;
+    const QCommandLineOption& base = o.base;
+    const QCommandLineOption& ca = o.ca;
+    const QCommandLineOption& config = o.config;
 
     const auto usage = [&](const QString& what) {
         Err(QStringLiteral("quorvane-cli: ") + what);
@@ -91,6 +128,8 @@ int Run(const QStringList& arguments) {
         return int(ExitUsage);
     };
     if (!parser.parse(arguments)) return usage(parser.errorText());
+    if (parser.isSet(o.language) && !LanguageFromKey(parser.value(o.language)))
+        return usage(BadLanguageText(parser.value(o.language)));
     if (parser.isSet(help)) {
         Out(parser.helpText() + QLatin1Char('\n') + CommandsHelp());
         return ExitDone;

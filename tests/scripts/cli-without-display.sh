@@ -31,4 +31,7 @@ run --no-such-option; check "bad option" 2 $? "$err" "Unknown option 'no-such-op
 run stray-argument;   check "stray argument" 2 $? "$err" "unexpected argument 'stray-argument'"
 run --api-base-url http://127.0.0.1/api_v2.php
                       check "bad option value" 2 $? "$err" "needs an https URL"
+run --language fr;     check "bad language" 2 $? "$err" "fr"
+run --language en --version
+                      check "--language en" 0 $? "$out" "Quorvane [0-9]"
 exit $fail

@@ -41,9 +41,15 @@ void UiRecorder::setDialogHandler(std::function<void(QWidget*)> handler) {
     m_dialogHandler = std::move(handler);
 }
 
+void UiRecorder::setBoxObserver(std::function<void(QWidget*)> observer) {
+    m_boxObserver = std::move(observer);
+}
+
 void UiRecorder::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
+    if (m_boxObserver && (qobject_cast<QMessageBox*>(modal) || qobject_cast<QInputDialog*>(modal)))
+        m_boxObserver(modal);
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         m_details.append(box->detailedText());
         if (box->button(QMessageBox::Yes)) {

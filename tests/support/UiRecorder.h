@@ -41,6 +41,9 @@ public:
     // Called (instead of closing it) when a modal dialog that is not a message or
     // input box opens, e.g. the reinstall dialog. The handler must close it.
     void setDialogHandler(std::function<void(QWidget*)> handler);
+    // Called with every message and input box as it is found open, before it
+    // is answered: a test may read whatever else the box shows.
+    void setBoxObserver(std::function<void(QWidget*)> observer);
 
     QStringList log() const { return m_log; }
     // The detailed text ("显示详细信息…") of every message box, in the order of
@@ -65,6 +68,7 @@ private:
     QStringList m_details;
     QList<bool> m_answers;
     std::function<void(QWidget*)> m_dialogHandler;
+    std::function<void(QWidget*)> m_boxObserver;
     QTimer m_timer;
     QWidget* m_handledDialog = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "UiRecorder.h"
 #include "app/iMain.h"
 #include "base/AppLook.h"
+#include "base/Translations.h"
 #include "inventory/ServerListView.h"
 #include "operations/iOSInstall.h"
 
@@ -62,6 +63,9 @@ bool ShootScaled(const QString& out) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // In the locale's language, as the program would start (LANG=en_US.UTF-8
+    // for the English shots).
+    InstallTranslations(LanguageFromEnvironment(CurrentLocaleEnvironment()));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const bool scaled = argc > 2 && QByteArray(argv[2]) == "--scaled";
     QDir().mkpath(out);
