@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -115,6 +116,15 @@ private:
 QString NameOf(const QObject* o) {
     return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
                                      : o->objectName();
+}
+
+// The %1-style arguments of a text, sorted: a translation must fill in the same ones.
+QStringList Placeholders(const QString& text) {
+    QStringList found;
+    static const QRegularExpression argument(QStringLiteral("%L?\\d+"));
+    for (auto it = argument.globalMatch(text); it.hasNext();) found << it.next().captured();
+    found.sort();
+    return found;
 }
 
 void TextCollector::collectWidgetTree(QWidget* root, const QString& rootName) {
@@ -534,7 +544,7 @@ void TestLanguage::translationFileComplete() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
     QString context, source;
-    QStringList unfinished, obsolete, chinese;
+    QStringList unfinished, obsolete, chinese, arguments;
     int messages = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -544,10 +554,11 @@ void TestLanguage::translationFileComplete() {
         } else if (xml.name() == QLatin1String("message")) {
             ++messages;
         } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
+            // A carriage return is written as an element of its own (<byte value="xd"/>).
+            source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            const QString text = xml.readElementText();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             const QString entry = context + ": " + source;
             if (type == QLatin1String("unfinished"))
                 unfinished << entry;
@@ -555,6 +566,8 @@ void TestLanguage::translationFileComplete() {
                 obsolete << entry;
             else if (HasCjk(text))
                 chinese << entry + "  ->  " + text;
+            else if (Placeholders(text) != Placeholders(source))
+                arguments << entry + "  ->  " + text;
         }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
@@ -562,12 +575,16 @@ void TestLanguage::translationFileComplete() {
     Report(unfinished, "texts without an English translation:");
     Report(obsolete, "translations of texts the code no longer has:");
     Report(chinese, "translations with Chinese in them:");
-    QVERIFY2(unfinished.isEmpty() && obsolete.isEmpty() && chinese.isEmpty(),
-             qPrintable(QString("%1 unfinished, %2 obsolete, %3 with Chinese (listed above); "
-                                "run scripts/update-translations.sh and translate")
+    Report(arguments, "translations that lose or add a %1-style argument:");
+    QVERIFY2(unfinished.isEmpty() && obsolete.isEmpty() && chinese.isEmpty() &&
+                 arguments.isEmpty(),
+             qPrintable(QString("%1 unfinished, %2 obsolete, %3 with Chinese, %4 with other "
+                                "arguments (listed above); run scripts/update-translations.sh "
+                                "and translate")
                             .arg(unfinished.size())
                             .arg(obsolete.size())
-                            .arg(chinese.size())));
+                            .arg(chinese.size())
+                            .arg(arguments.size())));
 }
 
 void TestLanguage::everyTextInTheLanguage() {
@@ -714,7 +731,9 @@ void TestLanguage::commandLineRejectsBadLanguage() {
     QCOMPARE(cli.exitCode(), 2);
     const QString error = QString::fromUtf8(cli.readAllStandardError());
     QVERIFY2(error.contains("fr"), qPrintable(error));
-    QCOMPARE(HasCjk(error), Expected() == UiLanguage::Chinese);
+    // A value that names no language decides nothing: the environment does.
+    QCOMPARE(HasCjk(error),
+             LanguageFromEnvironment(CurrentLocaleEnvironment()) == UiLanguage::Chinese);
 }
 
 // The test's own --language is the program's option, not Qt Test's.

@@ -65,7 +65,7 @@ void TestOptions::rejectsBadValues() {
     QFETCH(QString, caFile);
     const QString before = ApiBaseUrl;
     QString error;
-    QVERIFY(!ApplyAppOptions({url, caFile, {}}, &error));
+    QVERIFY(!ApplyAppOptions({url, caFile, {}, {}}, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(ApiBaseUrl, before);
 }
@@ -75,7 +75,7 @@ void TestOptions::appliesGoodValues() {
     QTemporaryDir dir;
     QString error;
     QVERIFY2(
-        ApplyAppOptions({provider.baseUrl(), provider.caFile(), dir.filePath("my.ini")}, &error),
+        ApplyAppOptions({provider.baseUrl(), provider.caFile(), dir.filePath("my.ini"), {}}, &error),
         qPrintable(error));
     QCOMPARE(ApiBaseUrl, provider.baseUrl() + "?usr=");
     QCOMPARE(SettingsPath(), dir.filePath("my.ini"));
