@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QToolButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -260,6 +261,7 @@ private Q_SLOTS:
     void settingsPageChoice();
     void translationFileComplete();
     void everyTextInTheLanguage();
+    void captionsShowWhole();
     void commandLineHelp();
     void commandLineRejectsBadLanguage();
 
@@ -698,6 +700,55 @@ void TestLanguage::everyTextInTheLanguage() {
     // Qt's own words in Chinese too, on the first box as on the others.
     QVERIFY(texts.contains(QStringLiteral("确定")));
     QVERIFY(texts.contains(QStringLiteral("是(&Y)")));
+}
+
+// The width a caption needs to show whole: a push or tool button its text and
+// a little room (its size hint also holds the style's minimum width), a label
+// or check box its size hint.
+int NeededWidth(QWidget* w) {
+    const auto* button = qobject_cast<QAbstractButton*>(w);
+    if (button && !qobject_cast<QCheckBox*>(w)) {
+        const QString text = QString(button->text()).remove(u'&');
+        return button->fontMetrics().horizontalAdvance(text) + 6;
+    }
+    return w->sizeHint().width();
+}
+
+void TestLanguage::captionsShowWhole() {
+    // The places of the settings page were drawn for the Chinese captions; in
+    // another language each caption still shows whole and nothing overlaps.
+    Program program;
+    QVERIFY(program.start());
+    TMain& window = *program.window;
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+    QStringList cut, overlapping;
+    QList<QWidget*> placed;
+    for (QGroupBox* box : window.sTabSheet2->findChildren<QGroupBox*>()) {
+        const QRect page = window.sTabSheet2->rect();
+        if (!page.contains(box->geometry())) cut << box->title() + " (leaves the page)";
+        for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible()) continue;
+            if (!box->contentsRect().contains(w->geometry()) && !box->rect().contains(w->geometry()))
+                cut << NameOf(w) + " (leaves its box)";
+            for (QWidget* other : placed)
+                if (other->parentWidget() == box && other->geometry().intersects(w->geometry()))
+                    overlapping << NameOf(other) + " / " + NameOf(w);
+            placed << w;
+            const auto* label = qobject_cast<QLabel*>(w);
+            if ((label && label->buddy()) || qobject_cast<QAbstractButton*>(w))
+                if (const int need = NeededWidth(w); w->width() < need)
+                    cut << QStringLiteral("%1: %2 < %3").arg(NameOf(w)).arg(w->width()).arg(need);
+        }
+    }
+    for (QGroupBox* a : window.sTabSheet2->findChildren<QGroupBox*>())
+        for (QGroupBox* b : window.sTabSheet2->findChildren<QGroupBox*>())
+            if (a < b && a->geometry().intersects(b->geometry()))
+                overlapping << NameOf(a) + " / " + NameOf(b);
+    if (window.CancelRefresh->width() < NeededWidth(window.CancelRefresh))
+        cut << NameOf(window.CancelRefresh);
+    Report(cut, "captions cut:");
+    Report(overlapping, "controls overlapping:");
+    QVERIFY(cut.isEmpty() && overlapping.isEmpty());
 }
 
 void TestLanguage::commandLineHelp() {

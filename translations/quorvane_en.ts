@@ -1025,7 +1025,7 @@ Reset the password now?</translation>
     </message>
     <message>
         <source>重新启动后生效</source>
-        <translation>Takes effect at the next start</translation>
+        <translation>After a restart</translation>
     </message>
     <message>
         <source>开始自动刷新</source>
@@ -1097,7 +1097,7 @@ Reset the password now?</translation>
     </message>
     <message>
         <source>留空则使用环境变量中的代理</source>
-        <translation>Empty: proxy from the environment</translation>
+        <translation>Default: environment</translation>
     </message>
     <message>
         <source>例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。
@@ -1139,7 +1139,7 @@ When empty, the proxy from the environment variables https_proxy and all_proxy i
     </message>
     <message>
         <source>精选极品性价比服务器</source>
-        <translation>Quality servers at fair prices</translation>
+        <translation>Best-value servers</translation>
     </message>
     <message>
         <source>服务器专家：Tessmar  %1

@@ -38,6 +38,7 @@
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
+#include "base/CaptionFit.h"
 #include "base/ColumnFit.h"
 #include "base/CutTextTips.h"
 #include "base/Keyring.h"
@@ -383,6 +384,9 @@ void TMain::buildSettingsPage() {
     setTabOrder(Chk_PwdKeyring, Cmb_Look);
     setTabOrder(Cmb_Look, Edt_Proxy);
     setTabOrder(Edt_Proxy, Cmb_Language);
+    // Translated captions may need more room than the places drawn for the
+    // Chinese ones; the Chinese page keeps its drawn places exactly.
+    if (InstalledLanguage() != UiLanguage::Chinese) FitCaptions(sTabSheet2);
 }
 
 void TMain::buildLookChoice() {
@@ -503,7 +507,8 @@ void TMain::buildStatusBar() {
     CancelRefresh->setText(tr("取消"));
     CancelRefresh->setToolTip(tr("取消刷新全部服务器信息（Esc）"));
     CancelRefresh->setAutoRaise(true);
-    CancelRefresh->setFixedSize(40, StatusBarHeight() - 2);
+    CancelRefresh->setFixedSize(std::max(40, CancelRefresh->sizeHint().width()),
+                                StatusBarHeight() - 2);
     CancelRefresh->setVisible(Work().refreshingAll());
     sStatusBar1->addWidget(CancelRefresh);
     connect(&Work(), &WorkInProgress::refreshAllChanged, CancelRefresh, &QWidget::setVisible);

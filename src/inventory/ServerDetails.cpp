@@ -1,5 +1,7 @@
 #include "inventory/ServerDetails.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -74,6 +76,11 @@ void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const Q
     const QList<DetailRow> rows = DetailRowsFor(serverType, record, &error);
     CompactRows(list);
     FillList(list, rows);
+    // A caption longer than its column (a translated one) widens it; the
+    // Chinese ones fit the drawn width.
+    const int drawn = list->columnWidth(0);
+    list->resizeColumnToContents(0);
+    list->setColumnWidth(0, std::max(drawn, list->columnWidth(0)));
     if (!error.isEmpty()) ShowErrorBox(error);
 }
 
