@@ -507,11 +507,16 @@ void TMain::buildStatusBar() {
     CancelRefresh->setText(tr("取消"));
     CancelRefresh->setToolTip(tr("取消刷新全部服务器信息（Esc）"));
     CancelRefresh->setAutoRaise(true);
-    CancelRefresh->setFixedSize(std::max(40, CancelRefresh->sizeHint().width()),
-                                StatusBarHeight() - 2);
-    CancelRefresh->setVisible(Work().refreshingAll());
+    CancelRefresh->setFixedHeight(StatusBarHeight() - 2);
+    // Sized to its word when first shown: measuring it now would load its font
+    // before the window's first paint, for a button a start does not show.
+    const auto showCancel = [this](bool shown) {
+        if (shown) CancelRefresh->setFixedWidth(std::max(40, CancelRefresh->sizeHint().width()));
+        CancelRefresh->setVisible(shown);
+    };
+    showCancel(Work().refreshingAll());
     sStatusBar1->addWidget(CancelRefresh);
-    connect(&Work(), &WorkInProgress::refreshAllChanged, CancelRefresh, &QWidget::setVisible);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, CancelRefresh, showCancel);
     connect(CancelRefresh, &QToolButton::clicked, this, [] { Work().cancelRefreshAll(); });
 
     const QString maker = MakerUrl();
