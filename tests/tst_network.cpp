@@ -33,16 +33,18 @@ using testsupport::UiRecorder;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// AddressSanitizer and ThreadSanitizer keep freed memory aside and shadow what
+// is in use, so a peak of resident memory says little under them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedMemory = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedMemory = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizedMemory = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizedMemory = false;
 #endif
 
 // Reads the server list as the refresh does: piece by piece while it arrives.
@@ -276,8 +278,8 @@ void TestNetwork::compressionBombIsRefused() {
     const qint64 peakGrowthMiB = (StatusKiB("VmHWM:") - before) / 1024;
     // What was unpacked up to the cap, and a little more; never the 400 MB.
     qInfo("peak growth %lld MiB", peakGrowthMiB);
-    // (AddressSanitizer keeps freed memory aside, so there only the bound holds.)
-    QVERIFY2(peakGrowthMiB < (kAddressSanitizer ? 200 : streamed ? 48 : 40),
+    // (Under a sanitizer only the loose bound holds.)
+    QVERIFY2(peakGrowthMiB < (kSanitizedMemory ? 200 : streamed ? 48 : 40),
              qPrintable(QString::number(peakGrowthMiB)));
 }
 
