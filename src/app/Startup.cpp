@@ -70,6 +70,8 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
     // --version and a mistyped option answer over ssh or without any display.
     AppOptions options;
     UiLanguage language = UiLanguage::Chinese;
+    // The look and the language the user chose on the settings page.
+    const WindowLayout saved = LoadWindowLayout(StatePath());
     {
         QCoreApplication console(argc, argv);
         // The language comes first, so that --help and the errors below speak it:
@@ -77,7 +79,7 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
         // else the locale.
         language =
             ChooseLanguage(PeekLanguageOption(QCoreApplication::arguments()),
-                           LoadWindowLayout(StatePath()).language, CurrentLocaleEnvironment());
+                           saved.language, CurrentLocaleEnvironment());
         InstallTranslations(language);
         int exitCode = 0;
         if (!ParseAppOptions(QCoreApplication::arguments(), &options, &exitCode)) return exitCode;
@@ -95,7 +97,7 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
     InstallTranslations(language);
     // No application display name: the window system would append it to every
     // caption (" — Quorvane"), and each window and box has its own exact one.
-    ApplyAppLook(app, LookFromKey(LoadWindowLayout(StatePath()).look));
+    ApplyAppLook(app, LookFromKey(saved.look));
 
     int rc = 0;
     {

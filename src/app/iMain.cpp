@@ -64,6 +64,15 @@ TMain* Main = nullptr;
 
 namespace {
 
+// A small line under a field that qualifies it: smaller than the captions and
+// set back from them, in every look.
+void ShowAsHint(QLabel* label) {
+    QFont small = label->font();
+    small.setPixelSize(12);
+    label->setFont(small);
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
 constexpr int kNameColumnMinimum = 80;
 constexpr int kAddressColumnMinimum = 90;
 constexpr int kLastColumnsMinimum = 34;  // when even the name and address are at their least
@@ -324,11 +333,7 @@ void TMain::buildSettingsPage() {
     Chk_PwdKeyring->setGeometry(23, 128, 210, 25);
     Lbl_SettingsPlace = Named(new QLabel(sGroupBox2), "Lbl_SettingsPlace");
     Lbl_SettingsPlace->setGeometry(23, 156, 362, 16);
-    QFont small = font();
-    small.setPixelSize(12);
-    Lbl_SettingsPlace->setFont(small);
-    // Set back from the fields like a hint, in every look.
-    Lbl_SettingsPlace->setForegroundRole(QPalette::PlaceholderText);
+    ShowAsHint(Lbl_SettingsPlace);
     Lbl_SettingsPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     sGroupBox1 = Named(new QGroupBox(tr("自动刷新"), sTabSheet2), "sGroupBox1");
@@ -357,10 +362,7 @@ void TMain::buildSettingsPage() {
     auto* proxyNote =
         Named(new QLabel(tr("与账号一起保存（点“保存”）"), Grp_Network), "Lbl_ProxyNote");
     proxyNote->setGeometry(104, 62, 185, 16);
-    QFont note = font();
-    note.setPixelSize(12);
-    proxyNote->setFont(note);
-    proxyNote->setForegroundRole(QPalette::PlaceholderText);
+    ShowAsHint(proxyNote);
 
     for (QWidget* edit : {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
                           static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
@@ -429,10 +431,7 @@ void TMain::buildLanguageChoice() {
     Cmb_Language->setToolTip(later);
     Lbl_LanguageNote = Named(new QLabel(later, Grp_Language), "Lbl_LanguageNote");
     Lbl_LanguageNote->setGeometry(168, 62, 136, 16);
-    QFont note = font();
-    note.setPixelSize(12);
-    Lbl_LanguageNote->setFont(note);
-    Lbl_LanguageNote->setForegroundRole(QPalette::PlaceholderText);
+    ShowAsHint(Lbl_LanguageNote);
 }
 
 void TMain::updateNeededWidths() { m_columnFit->setNeededWidths(ServerList->neededWidths()); }
