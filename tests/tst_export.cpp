@@ -17,6 +17,7 @@
 
 #include "FakeProvider.h"
 #include "ListDriver.h"
+#include "MarkingTranslator.h"
 #include "UiRecorder.h"
 #include "app/iMain.h"
 #include "inventory/ListExport.h"
@@ -57,20 +58,6 @@ void typeFileName(QFileDialog* dialog, const QString& path) {
     QVERIFY(edit);
     edit->setText(path);
 }
-
-// Stands in for a translation into another language: every text of the program
-// (its source texts are Chinese) comes back marked, Qt's own English ones as
-// they are.
-class MarkingTranslator : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* source, const char*, int) const override {
-        const QString text = QString::fromUtf8(source);
-        for (QChar c : text)
-            if (c.unicode() > 0x7f) return QStringLiteral("EN:") + text;
-        return {};
-    }
-};
 
 }  // namespace
 
@@ -240,7 +227,7 @@ void TestExport::groupsKeepTheirWordsInAnotherLanguage_data() {
 void TestExport::groupsKeepTheirWordsInAnotherLanguage() {
     QFETCH(QString, file);
     QFETCH(QByteArray, group);
-    MarkingTranslator english;
+    testsupport::MarkingTranslator english;
     QVERIFY(QCoreApplication::installTranslator(&english));
     const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
 

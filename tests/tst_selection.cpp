@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "MarkingTranslator.h"
 #include "UiRecorder.h"
 #include "app/iMain.h"
 #include "inventory/ServerCache.h"
@@ -71,20 +72,6 @@ QStringList AllOff(const QStringList& before) {
     }
     return out;
 }
-
-// Stands in for a translation into another language: every text of the program
-// (its source texts are Chinese) comes back marked, Qt's own English ones as
-// they are.
-class MarkingTranslator : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* source, const char*, int) const override {
-        const QString text = QString::fromUtf8(source);
-        for (QChar c : text)
-            if (c.unicode() > 0x7f) return QStringLiteral("EN:") + text;
-        return {};
-    }
-};
 
 }  // namespace
 
@@ -432,7 +419,7 @@ void TestSelection::consoleUsesTopmostSelectedRow() {
 }
 
 void TestSelection::translatedPanelAndMenu() {
-    MarkingTranslator english;
+    testsupport::MarkingTranslator english;
     QVERIFY(QCoreApplication::installTranslator(&english));
     const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
 
