@@ -6,9 +6,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringDecoder>
 
 inline QString Utf8Text(QByteArrayView utf8) {
+    // Every leading U+FEFF is kept, a second one too (fromUtf8 would drop each
+    // first one it meets).
     if (utf8.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(utf8);
     return QString::fromUtf8(utf8);
 }
