@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void saveButtonPostsNoticeAndUsesNewValues();
     void longValuesSurviveTheEdits();
     void pageShowsPlaceAndKeyringState();
+    void longPlaceIsCutInTheMiddleOnceShown();
     void locationRule_data();
     void locationRule();
     void perUserFolderAndFileAreOwnerOnly();
@@ -147,9 +149,8 @@ void TestSettings::byteOrderMarkReadAndKept_data() {
     const QByteArray pwd = "pwd=" + EncodeBase64Text("pw").toLatin1();
     QTest::newRow("section first") << bom + "[config]\r\nusr=dXNlcg==\r\npwd=cGFzcw==\r\n"
                                    << bom + "[config]\r\n" + usr + "\r\n" + pwd + "\r\n";
-    QTest::newRow("comment first")
-        << bom + "; mine\n[config]\nusr=dXNlcg==\npwd=cGFzcw==\n"
-        << bom + "; mine\n[config]\n" + usr + "\n" + pwd + "\n";
+    QTest::newRow("comment first") << bom + "; mine\n[config]\nusr=dXNlcg==\npwd=cGFzcw==\n"
+                                   << bom + "; mine\n[config]\n" + usr + "\n" + pwd + "\n";
 }
 
 void TestSettings::byteOrderMarkReadAndKept() {
@@ -256,7 +257,6 @@ void TestSettings::pageShowsPlaceAndKeyringState() {
     // Where the settings are kept, in full in the tooltip.
     QCOMPARE(window.Lbl_SettingsPlace->toolTip(),
              "配置保存在：" + QDir::toNativeSeparators(settings.path()));
-    QVERIFY(window.Lbl_SettingsPlace->text().startsWith("配置保存在："));
     // Tests run without a session bus: no keyring, and the box says why once
     // the page is shown.
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
@@ -271,6 +271,29 @@ void TestSettings::pageShowsPlaceAndKeyringState() {
                 place = window.Lbl_SettingsPlace->geometry();
     QVERIFY(!box.intersects(save) && !place.intersects(save) && !place.intersects(box));
     QVERIFY(window.sGroupBox2->contentsRect().contains(place));
+}
+
+void TestSettings::longPlaceIsCutInTheMiddleOnceShown() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QString(60, 'd') + "/" + QString(60, 'e'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/config.ini";
+    QVERIFY(SaveAccount(path, "u", "p"));
+    SetSettingsPathOverride(path);
+    TMain window;
+    const QString whole = "配置保存在：" + QDir::toNativeSeparators(path);
+    QCOMPARE(window.Lbl_SettingsPlace->toolTip(), whole);
+    window.show();
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Both ends stay: what it is, and the file's name.
+    const QString shown = window.Lbl_SettingsPlace->text();
+    QVERIFY2(shown.startsWith("配置保存在：") && shown.contains(QChar(0x2026)) &&
+                 shown.endsWith("config.ini"),
+             qPrintable(shown));
+    QVERIFY(window.Lbl_SettingsPlace->fontMetrics().horizontalAdvance(shown) <=
+            window.Lbl_SettingsPlace->width());
+    SetSettingsPathOverride({});
 }
 
 void TestSettings::locationRule_data() {
@@ -384,7 +407,9 @@ void TestSettings::proxyIsSavedWithTheAccount() {
         window.sButton2->click();
         QCOMPARE(recorder.log(), (QStringList{"notice:配置已经保存", "notice:配置已经保存"}));
         QCOMPARE(ApiProxy.get(), QString("http://127.0.0.1:3128"));
-        QVERIFY(ReadAll(settings.path()).trimmed().endsWith("\npwd=Yg==\r\nproxy=http://127.0.0.1:3128"));
+        QVERIFY(ReadAll(settings.path())
+                    .trimmed()
+                    .endsWith("\npwd=Yg==\r\nproxy=http://127.0.0.1:3128"));
     }
     {
         // The next start uses it, and clearing it is saved too.

@@ -1,8 +1,7 @@
 #include "api/CurlLibrary.h"
 
-#include <mutex>
-
-#include <QLibrary>
+#include "api/LateLibrary.h"
+#include "api/OpenSslLibrary.h"
 
 namespace curlapi {
 
@@ -21,33 +20,29 @@ decltype(&::curl_multi_info_read) multi_info_read = nullptr;
 
 namespace {
 
-template <typename F>
-bool Resolve(QLibrary& library, const char* name, F* to) {
-    *to = reinterpret_cast<F>(library.resolve(name));
-    return *to != nullptr;
-}
-
 bool LoadOnce() {
     // libcurl.so.4: the soname of every libcurl 7 and 8. It stays loaded for the run.
     static QLibrary library(QStringLiteral("curl"), 4);
     if (!library.load()) return false;
     decltype(&::curl_global_init) global_init = nullptr;
-    if (!(Resolve(library, "curl_global_init", &global_init) &&
-          Resolve(library, "curl_version_info", &version_info) &&
-          Resolve(library, "curl_easy_init", &easy_init) &&
-          Resolve(library, "curl_easy_cleanup", &easy_cleanup) &&
-          Resolve(library, "curl_easy_setopt", &easy_setopt) &&
-          Resolve(library, "curl_easy_getinfo", &easy_getinfo) &&
-          Resolve(library, "curl_multi_init", &multi_init) &&
-          Resolve(library, "curl_multi_cleanup", &multi_cleanup) &&
-          Resolve(library, "curl_multi_add_handle", &multi_add_handle) &&
-          Resolve(library, "curl_multi_remove_handle", &multi_remove_handle) &&
-          Resolve(library, "curl_multi_perform", &multi_perform) &&
-          Resolve(library, "curl_multi_poll", &multi_poll) &&
-          Resolve(library, "curl_multi_info_read", &multi_info_read)))
+    if (!(ResolveInto(library, "curl_global_init", &global_init) &&
+          ResolveInto(library, "curl_version_info", &version_info) &&
+          ResolveInto(library, "curl_easy_init", &easy_init) &&
+          ResolveInto(library, "curl_easy_cleanup", &easy_cleanup) &&
+          ResolveInto(library, "curl_easy_setopt", &easy_setopt) &&
+          ResolveInto(library, "curl_easy_getinfo", &easy_getinfo) &&
+          ResolveInto(library, "curl_multi_init", &multi_init) &&
+          ResolveInto(library, "curl_multi_cleanup", &multi_cleanup) &&
+          ResolveInto(library, "curl_multi_add_handle", &multi_add_handle) &&
+          ResolveInto(library, "curl_multi_remove_handle", &multi_remove_handle) &&
+          ResolveInto(library, "curl_multi_perform", &multi_perform) &&
+          ResolveInto(library, "curl_multi_poll", &multi_poll) &&
+          ResolveInto(library, "curl_multi_info_read", &multi_info_read)))
         return false;
     const curl_version_info_data* info = version_info(CURLVERSION_NOW);
-    if (!info || !info->ssl_version || qstrncmp(info->ssl_version, "OpenSSL/", 8) != 0)
+    // Its OpenSSL must be the one the program talks to (OpenSslLibrary).
+    if (!info || !info->ssl_version || qstrncmp(info->ssl_version, "OpenSSL/3.", 10) != 0 ||
+        !sslapi::Load())
         return false;
     return global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
@@ -57,8 +52,7 @@ bool LoadOnce() {
 bool Load() {
     static std::once_flag once;
     static bool loaded = false;
-    std::call_once(once, [] { loaded = LoadOnce(); });
-    return loaded;
+    return LoadOnceForTheRun(once, loaded, LoadOnce);
 }
 
 }  // namespace curlapi

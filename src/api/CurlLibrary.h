@@ -6,8 +6,8 @@
 // painted, for a first request that only goes out once it is. Qt loads OpenSSL
 // the same way.
 //
-// Only libcurl's OpenSSL build will do: each request's TLS context is given the
-// program's trust store through OpenSSL (see TlsSettings).
+// Only libcurl's OpenSSL 3 build will do: each request's TLS context is given
+// the program's trust store through OpenSSL (see TlsSettings, OpenSslLibrary).
 
 #include <curl/curl.h>
 

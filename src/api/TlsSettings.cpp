@@ -3,13 +3,10 @@
 #include <mutex>
 #include <vector>
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
 #include <QFile>
 
 #include "api/CurlLibrary.h"
+#include "api/OpenSslLibrary.h"
 
 int ApiTransferTimeoutMs = 30000;
 int ApiRequestDeadlineMs = 60000;
@@ -26,13 +23,15 @@ X509_STORE* g_store = nullptr;
 // folder), read once for the whole run: libcurl would parse the whole bundle
 // again for every request, refresh-one and commands included.
 X509_STORE* BuildSystemStore() {
-    X509_STORE* store = X509_STORE_new();
+    if (!sslapi::Load()) return nullptr;
+    X509_STORE* store = sslapi::X509_STORE_new();
+    if (!store) return nullptr;
     const curl_version_info_data* info =
         curlapi::Load() ? curlapi::version_info(CURLVERSION_NOW) : nullptr;
-    if (info && info->cainfo) X509_STORE_load_file(store, info->cainfo);
-    if (info && info->capath) X509_STORE_load_path(store, info->capath);
-    if (!info || (!info->cainfo && !info->capath)) X509_STORE_set_default_paths(store);
-    ERR_clear_error();
+    if (info && info->cainfo) sslapi::X509_STORE_load_file(store, info->cainfo);
+    if (info && info->capath) sslapi::X509_STORE_load_path(store, info->capath);
+    if (!info || (!info->cainfo && !info->capath)) sslapi::X509_STORE_set_default_paths(store);
+    sslapi::ERR_clear_error();
     return store;
 }
 
@@ -44,8 +43,9 @@ X509_STORE* SharedTrustStore() {
     const std::lock_guard lock(g_lock);
     if (!g_store) {
         g_store = BuildSystemStore();
-        for (X509* cert : g_extra) X509_STORE_add_cert(g_store, cert);
-        ERR_clear_error();  // a certificate added twice reads as an error there
+        if (!g_store) return nullptr;
+        for (X509* cert : g_extra) sslapi::X509_STORE_add_cert(g_store, cert);
+        sslapi::ERR_clear_error();  // a certificate added twice reads as an error there
     }
     return g_store;
 }
@@ -54,20 +54,22 @@ bool AddTrustedCaFile(const QString& pemFile) {
     QFile file(pemFile);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray pem = file.readAll();
-    BIO* bio = BIO_new_mem_buf(pem.constData(), int(pem.size()));
+    if (!sslapi::Load()) return false;
+    BIO* bio = sslapi::BIO_new_mem_buf(pem.constData(), int(pem.size()));
     if (!bio) return false;
     std::vector<X509*> certs;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) certs.push_back(cert);
-    BIO_free(bio);
-    ERR_clear_error();  // the end of the file reads as an error there
+    while (X509* cert = sslapi::PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
+        certs.push_back(cert);
+    sslapi::BIO_free(bio);
+    sslapi::ERR_clear_error();  // the end of the file reads as an error there
     if (certs.empty()) return false;
     // The system's store is read when the first request needs it, not here at
     // start-up; certificates added after that go straight into it.
     const std::lock_guard lock(g_lock);
     g_extra.insert(g_extra.end(), certs.begin(), certs.end());
     if (g_store) {
-        for (X509* cert : certs) X509_STORE_add_cert(g_store, cert);
-        ERR_clear_error();
+        for (X509* cert : certs) sslapi::X509_STORE_add_cert(g_store, cert);
+        sslapi::ERR_clear_error();
     }
     return true;
 }

@@ -6,9 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QUrl>
@@ -16,6 +13,7 @@
 #include "api/AnswerCharset.h"
 #include "api/Credentials.h"
 #include "api/CurlLibrary.h"
+#include "api/OpenSslLibrary.h"
 #include "api/ProxyChoice.h"
 #include "api/TlsSettings.h"
 #include "base/InputHold.h"
@@ -83,7 +81,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         }
     } else {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("content-type", Qt::CaseInsensitive) == 0)
+        if (colon > 0 &&
+            line.left(colon).trimmed().compare("content-type", Qt::CaseInsensitive) == 0)
             x->contentType = line.mid(colon + 1).trimmed();
     }
     return n;
@@ -121,10 +120,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 int OnVerify(int preverified, X509_STORE_CTX* context) {
     if (!preverified && t_exchange && t_exchange->certificateSubject.isEmpty()) {
-        if (X509* cert = X509_STORE_CTX_get_current_cert(context)) {
+        if (X509* cert = sslapi::X509_STORE_CTX_get_current_cert(context)) {
             char name[256] = {};
-            if (X509_NAME_get_text_by_NID(X509_get_subject_name(cert), NID_commonName, name,
-                                          sizeof name) > 0)
+            if (sslapi::X509_NAME_get_text_by_NID(sslapi::X509_get_subject_name(cert),
+                                                  NID_commonName, name, sizeof name) > 0)
                 t_exchange->certificateSubject = QString::fromUtf8(name);
         }
     }
@@ -136,8 +135,8 @@ CURLcode OnSslContext(CURL*, void* sslContext, void*) {
     // loaded once for the run (CURLOPT_CAINFO would replace the system's, and
     // libcurl would read the bundle again for every request).
     auto* context = static_cast<SSL_CTX*>(sslContext);
-    SSL_CTX_set1_cert_store(context, SharedTrustStore());
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, OnVerify);
+    sslapi::SSL_CTX_set1_cert_store(context, SharedTrustStore());
+    sslapi::SSL_CTX_set_verify(context, SSL_VERIFY_PEER, OnVerify);
     return CURLE_OK;
 }
 
@@ -172,7 +171,8 @@ void SetOptions(Exchange& x, const QByteArray& url, const QByteArray& proxy) {
 }
 
 // Why libcurl gave up, in our own words: its error texts can name hosts.
-QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy, const QString& host) {
+QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy,
+                   const QString& host) {
     long connectCode = 0;
     curlapi::easy_getinfo(x.easy, CURLINFO_HTTP_CONNECTCODE, &connectCode);
     if (connectCode >= 300)
@@ -353,7 +353,8 @@ TransferResult Transfer(const TransferRequest& request) {
     std::thread transfer([&] {
         result = Run(request);
         done = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     {
         const InputHold hold;

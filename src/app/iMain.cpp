@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
@@ -137,7 +137,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     SetNoticeSink([this](const QString& text) { ShowMsg(text, true, tr("提示")); });
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(AppTitle() + QStringLiteral("   --   ") + MakerUrl());
-    setWindowIcon(AppIcon());
+    // The application's icon, drawn once at start; a window made without one draws it.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(AppIcon());
     setFont(MainWindowFont());
     setAutoFillBackground(true);
 
@@ -195,7 +196,7 @@ void TMain::buildBrowsePage() {
     row->setSpacing(0);
 
     // The list with its filter above it; the details panel beside both.
-    auto* listColumn = new QWidget;
+    auto* listColumn = new QWidget(sTabSheet1);
     auto* column = new QVBoxLayout(listColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -219,7 +220,7 @@ void TMain::buildBrowsePage() {
     filterBar->addStretch(1);
     column->addLayout(filterBar);
 
-    ServerList = Named(new ServerListView, "ServerList");
+    ServerList = Named(new ServerListView(listColumn), "ServerList");
     ServerList->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(ServerList, 1);
     row->addWidget(listColumn, 1);
@@ -266,7 +267,7 @@ void TMain::buildBrowsePage() {
     ServerList->setAccessibleName(tr("服务器列表"));
     ShowCutTextInTooltips(ServerList);
 
-    SvrDetails = Named(new QWidget, "SvrDetails");
+    SvrDetails = Named(new QWidget(sTabSheet1), "SvrDetails");
     auto* panel = new QHBoxLayout(SvrDetails);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setSpacing(0);
@@ -274,7 +275,8 @@ void TMain::buildBrowsePage() {
     // exactly that width from the list.
     SvrDetailsGrip = Named(new PanelGrip(SvrDetails, kPanelMinimum, kListKeeps), "SvrDetailsGrip");
     panel->addWidget(SvrDetailsGrip);
-    ListView1 = Named(new QTableWidget(0, 2), "ListView1");
+    // Made inside the panel, so that it is measured in the window's font only.
+    ListView1 = Named(new QTableWidget(SvrDetails), "ListView1");
     SetupDetailsList(ListView1);
     ListView1->setAccessibleName(tr("服务器详情"));
     ShowCutTextInTooltips(ListView1);
@@ -331,7 +333,7 @@ void TMain::buildSettingsPage() {
     // Beside the save button, which it qualifies; takes effect on 保存 like the edits.
     Chk_PwdKeyring = Named(new QCheckBox(tr("密码保存在系统钥匙串"), sGroupBox2), "Chk_PwdKeyring");
     Chk_PwdKeyring->setGeometry(23, 128, 210, 25);
-    Lbl_SettingsPlace = Named(new QLabel(sGroupBox2), "Lbl_SettingsPlace");
+    Lbl_SettingsPlace = Named(new ElidedLabel(sGroupBox2), "Lbl_SettingsPlace");
     Lbl_SettingsPlace->setGeometry(23, 156, 362, 16);
     ShowAsHint(Lbl_SettingsPlace);
     Lbl_SettingsPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -364,8 +366,9 @@ void TMain::buildSettingsPage() {
     proxyNote->setGeometry(104, 62, 185, 16);
     ShowAsHint(proxyNote);
 
-    for (QWidget* edit : {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
-                          static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
+    for (QWidget* edit :
+         {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
+          static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
         SetBlackOnWhite(edit);
 
     // Each label names its field to a screen reader, and Alt-less keyboard users
@@ -405,9 +408,8 @@ void TMain::buildLookChoice() {
     Cmb_Look->addItem(tr("深色"), LookKey(LookChoice::Dark));
     Cmb_Look->setCurrentIndex(Cmb_Look->findData(LookKey(CurrentLook())));
     Lbl_Look->setBuddy(Cmb_Look);
-    connect(Cmb_Look, &QComboBox::activated, this, [this](int index) {
-        ApplyLook(LookFromKey(Cmb_Look->itemData(index).toString()));
-    });
+    connect(Cmb_Look, &QComboBox::activated, this,
+            [this](int index) { ApplyLook(LookFromKey(Cmb_Look->itemData(index).toString())); });
 }
 
 void TMain::buildLanguageChoice() {
@@ -450,16 +452,13 @@ void TMain::placeOnScreen() {
 }
 
 void TMain::showSettingsPlace(const QString& path) {
-    const QString text = tr("配置保存在：%1").arg(QDir::toNativeSeparators(path));
-    Lbl_SettingsPlace->setText(Lbl_SettingsPlace->fontMetrics().elidedText(
-        text, Qt::ElideMiddle, Lbl_SettingsPlace->width()));
-    Lbl_SettingsPlace->setToolTip(text);
+    Lbl_SettingsPlace->setFullText(tr("配置保存在：%1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TMain::connectDesktop() {
     if (m_desktopConnected) return;
     m_desktopConnected = true;
-    TrayIcon1 = Named(new QSystemTrayIcon(AppIcon(), this), "TrayIcon1");
+    TrayIcon1 = Named(new QSystemTrayIcon(windowIcon(), this), "TrayIcon1");
     TrayIcon1->setToolTip(AppTitle());
     TrayIcon1->show();
     probeKeyring();
@@ -647,7 +646,8 @@ void TMain::buildShortcuts() {
     Act_CancelRefreshAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     Act_CancelRefreshAll->setEnabled(Work().refreshingAll());
     ServerList->addAction(Act_CancelRefreshAll);
-    connect(&Work(), &WorkInProgress::refreshAllChanged, Act_CancelRefreshAll, &QAction::setEnabled);
+    connect(&Work(), &WorkInProgress::refreshAllChanged, Act_CancelRefreshAll,
+            &QAction::setEnabled);
     connect(Act_CancelRefreshAll, &QAction::triggered, this, [] { Work().cancelRefreshAll(); });
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/WindowState.h"
+#include "base/ElidedLabel.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerListView.h"
 
@@ -64,7 +65,7 @@ public:
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
     QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
-    QLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
+    ElidedLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     // The look: standard, the desktop's, or dark; kept with the window's layout.
     QGroupBox* Grp_Look = nullptr;
     QLabel* Lbl_Look = nullptr;

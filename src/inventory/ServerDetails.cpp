@@ -8,6 +8,7 @@
 
 #include "api/JsonParse.h"
 #include "base/Boxes.h"
+#include "base/PlainHeader.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 
@@ -34,6 +35,9 @@ void CompactRows(QTableWidget* list) {
 }  // namespace
 
 void SetupDetailsList(QTableWidget* list) {
+    auto* header = new PlainHeader(Qt::Horizontal, list);
+    header->setSectionsClickable(true);
+    list->setHorizontalHeader(header);
     list->setColumnCount(2);
     list->setHorizontalHeaderLabels({QCoreApplication::translate("ServerDetails", "属性"),
                                      QCoreApplication::translate("ServerDetails", "值")});

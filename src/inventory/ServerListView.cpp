@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "base/PlainHeader.h"
 #include "base/Utf8Text.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListProxy.h"
 
 ServerListView::ServerListView(QWidget* parent) : QTreeView(parent) {
+    setHeader(new PlainHeader(Qt::Horizontal, this));
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_servers = new ServerModel(this);
     m_proxy = new ServerListProxy(this);
     m_proxy->setSourceModel(m_servers);
@@ -135,7 +138,7 @@ void ServerListView::paintEvent(QPaintEvent* event) {
 }
 
 void ServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
+                             const QModelIndex& index) const {
     if (!index.data(HeaderRole).toBool()) {
         QTreeView::drawRow(painter, option, index);
         return;
@@ -150,7 +153,7 @@ void ServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void ServerListView::selectionChanged(const QItemSelection& selected,
-                                       const QItemSelection& deselected) {
+                                      const QItemSelection& deselected) {
     QTreeView::selectionChanged(selected, deselected);
     Q_EMIT serverSelectionChanged();
 }

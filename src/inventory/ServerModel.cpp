@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <QColor>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QFont>
 
 #include "base/StatusImages.h"
-#include "inventory/ServerCache.h"
 #include "base/Utf8Text.h"
+#include "inventory/ServerCache.h"
 
 namespace {
 
@@ -157,7 +157,9 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
             case SortRole:
                 return column == 0 ? QVariant(GroupHeaderText(group)) : QVariant();
             case Qt::FontRole: {
-                if (column != 0) return {};
+                // An empty group is not shown (every group at start): its bold
+                // would only open the bold face before the first paint.
+                if (column != 0 || m_groupLines[size_t(group)].empty()) return {};
                 QFont bold;
                 bold.setBold(true);  // only the weight: the rest comes from the view
                 return bold;
