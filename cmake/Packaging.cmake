@@ -80,14 +80,13 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tessmar <packages@quorvane.example>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl is loaded at the first request rather than linked, so the library
-# scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
+# libcurl and OpenSSL are loaded at the first request rather than linked, so
+# the library scan cannot see them; Qt's own words (standard buttons, edit
+# menus) of the Chinese interface come from Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88), libssl3 (>= 3.0.0), qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SECTION "net")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_MAKER_URL}")
-# Qt's own words (standard buttons, edit menus) of the Chinese interface.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The Chinese interface and the providers' Chinese names: without a font that
 # has the glyphs they show as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")

@@ -34,6 +34,14 @@ echo "== lintian"
 # As root (CI) lintian only remarks that it would rather not; it checks all the same.
 lintian --fail-on error,warning --display-info "$deb" || fail=1
 
+echo "== dependencies the library scan cannot see"
+# libcurl and OpenSSL are opened at the first request, Qt's translations when
+# the window starts: nothing links them, so the package must name them itself.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libcurl4 libssl3 qt6-translations-l10n; do
+  grep -qE "(^|, )$p( |,|\$)" <<<"$depends" || { echo "Depends lacks $p: $depends"; fail=1; }
+done
+
 echo "== desktop-file-validate"
 for f in "$root"/usr/share/applications/*.desktop; do
   out=$(desktop-file-validate "$f" 2>&1) || fail=1
