@@ -88,7 +88,7 @@ void TestStartup::firstPaintOpensOnlyWhatItShows() {
                              return r.family == mainFamily && r.pixels == 15;
                          }),
              qPrintable(atStart.join('\n')));
-    const QFont link = WebLabelFont();
+    const QFont link = window.sWebLabel1->font();
     const QStringList mainFamilies = MainWindowFont().families();
     for (const QString& message : atStart) {
         const Request r = Parse(message);

@@ -522,7 +522,7 @@ void TMain::buildStatusBar() {
     sWebLabel1->setText(QString(10, u' ') + QStringLiteral("Tessmar: ") + maker +
                         QString(10, u' ') + tr("精选极品性价比服务器") + QString(6, u' '));
     sWebLabel1->setToolTip(tr("服务器专家：Tessmar  %1\n低价 + 高质量 + 极速 + 大带宽").arg(maker));
-    sWebLabel1->setFont(WebLabelFont());
+    sWebLabel1->setFont(WebLabelFont(sWebLabel1->text()));
     sWebLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sWebLabel1->setMinimumWidth(452);
     sWebLabel1->setCursor(Qt::PointingHandCursor);

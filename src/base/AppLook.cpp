@@ -1,5 +1,6 @@
 #include "base/AppLook.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
@@ -200,14 +201,24 @@ void SetWarningText(QLabel* label) {
 
 QFont MainWindowFont() { return CjkFont({}, 15); }
 
-QFont WebLabelFont() {
-    // The link is Latin text: a Latin font of Arial's kind comes before the
-    // Chinese ones, whose bold face is a large file to open at start-up.
-    QFont font = CjkFont(QStringLiteral("Arial"), 16);
-    QStringList families = font.families();
-    families.insert(1, QStringLiteral("Liberation Sans"));
-    families.insert(2, QStringLiteral("DejaVu Sans"));
-    font.setFamilies(families);
+QFont WebLabelFont(const QString& caption) {
+    // One bold face for the whole caption where one will do. A caption with
+    // Chinese in it opens a Chinese bold face anyway, and its Latin letters
+    // come from that one too (the sans-serif Chinese fonts are Arial's kind);
+    // a second bold face for them alone would be opened before the first
+    // paint. A caption without Chinese (the English interface) takes a Latin
+    // font of Arial's kind and leaves the large Chinese face unopened.
+    const bool chinese = std::any_of(caption.begin(), caption.end(),
+                                     [](QChar c) { return c.script() == QChar::Script_Han; });
+    QFont font;
+    font.setFamilies(
+        chinese
+            ? QStringList{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                          QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei")}
+            : QStringList{QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")} +
+                  kCjkFamilies);
+    font.setPixelSize(16);
     font.setBold(true);
     return font;
 }
@@ -237,4 +248,6 @@ QIcon PictureIcon(const QString& svgFile, std::initializer_list<int> sizes) {
     return icon;
 }
 
-QIcon AppIcon() { return PictureIcon(QStringLiteral(":/icons/quorvane.svg"), {16, 24, 32, 48, 128}); }
+QIcon AppIcon() {
+    return PictureIcon(QStringLiteral(":/icons/quorvane.svg"), {16, 24, 32, 48, 128});
+}

@@ -32,8 +32,8 @@ LookChoice LookFromKey(const QString& key);
 
 // SimSun where it exists, otherwise a font with the same glyphs, 15 pixels.
 QFont MainWindowFont();
-// Bold, 16 pixels, for the maker's link.
-QFont WebLabelFont();
+// Bold, 16 pixels, for the maker's link showing `caption`.
+QFont WebLabelFont(const QString& caption);
 // Tahoma-like, 11 pixels, for the reinstall dialog.
 QFont DialogFont();
 int StatusBarHeight();
