@@ -144,8 +144,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
 
     sPageControl1 = Named(new QTabWidget(this), "sPageControl1");
     setCentralWidget(sPageControl1);
+    // The layout and the language the user left last time, read once.
+    const WindowLayout saved = LoadWindowLayout(StatePath());
     buildBrowsePage();
-    buildSettingsPage();
+    buildSettingsPage(saved.language);
     buildStatusBar();
     buildMenu();
 
@@ -165,7 +167,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
                           Menu_halt,    Menu_reos, Menu_ResetPWD};
     SetInventoryUi(&m_inventoryUi);
-    restoreLayout();
+    restoreLayout(saved);
     FormCreate();
 }
 
@@ -306,7 +308,7 @@ void TMain::buildBrowsePage() {
     connect(ListView1, &QTableWidget::itemClicked, this, &TMain::ListView1Click);
 }
 
-void TMain::buildSettingsPage() {
+void TMain::buildSettingsPage(const QString& savedLanguage) {
     sTabSheet2 = Named(new QWidget, "sTabSheet2");
     sPageControl1->addTab(sTabSheet2, tr("配置"));
 
@@ -378,7 +380,7 @@ void TMain::buildSettingsPage() {
     sLabel2->setBuddy(sDecimalSpinEdit1);
 
     buildLookChoice();
-    buildLanguageChoice();
+    buildLanguageChoice(savedLanguage);
 
     // The auto-refresh box comes first in keyboard order, then the account;
     // what was added to the page comes after those.
@@ -412,7 +414,7 @@ void TMain::buildLookChoice() {
             [this](int index) { ApplyLook(LookFromKey(Cmb_Look->itemData(index).toString())); });
 }
 
-void TMain::buildLanguageChoice() {
+void TMain::buildLanguageChoice(const QString& savedLanguage) {
     Grp_Language = Named(new QGroupBox(tr("语言"), sTabSheet2), "Grp_Language");
     // Under the network box, in the column beside the account like the look.
     Grp_Language->setGeometry(432, 233, 312, 97);
@@ -424,8 +426,7 @@ void TMain::buildLanguageChoice() {
     Cmb_Language->addItem(tr("中文"), LanguageKey(UiLanguage::Chinese));
     // A language's own name, in every interface, so that it is found in a foreign one.
     Cmb_Language->addItem(QStringLiteral("English"), LanguageKey(UiLanguage::English));
-    Cmb_Language->setCurrentIndex(
-        qMax(0, Cmb_Language->findData(LoadWindowLayout(StatePath()).language)));
+    Cmb_Language->setCurrentIndex(qMax(0, Cmb_Language->findData(savedLanguage)));
     Lbl_Language->setBuddy(Cmb_Language);
     // The windows are built in one language; switching under an open box or
     // menu would leave half of them in the other.
@@ -726,8 +727,7 @@ WindowLayout TMain::currentLayout() const {
     return layout;
 }
 
-void TMain::restoreLayout() {
-    const WindowLayout layout = LoadWindowLayout(StatePath());
+void TMain::restoreLayout(const WindowLayout& layout) {
     if (!layout.geometry.isEmpty()) m_layoutRestored = restoreGeometry(layout.geometry);
     if (!layout.columnWidths.isEmpty()) m_columnFit->setWantedWidths(layout.columnWidths);
     if (layout.sortColumn >= 0) applySort(layout.sortColumn, layout.sortDescending);

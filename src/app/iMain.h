@@ -64,7 +64,7 @@ public:
     QLabel* sLabel4 = nullptr;
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
-    QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
+    QCheckBox* Chk_PwdKeyring = nullptr;       // keep the password in the system keyring
     ElidedLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     // The look: standard, the desktop's, or dark; kept with the window's layout.
     QGroupBox* Grp_Look = nullptr;
@@ -185,12 +185,12 @@ private:
     void sortByHeader(int column);
     void applySort(int column, bool descending);
     void copyFromDetails(int row);
-    void restoreLayout();
-    void buildSettingsPage();
+    void restoreLayout(const WindowLayout& layout);
+    void buildSettingsPage(const QString& savedLanguage);
     void buildStatusBar();
     void buildMenu();
     void buildLookChoice();
-    void buildLanguageChoice();
+    void buildLanguageChoice(const QString& savedLanguage);
     void updateNeededWidths();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
