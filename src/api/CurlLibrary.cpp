@@ -50,9 +50,9 @@ bool LoadOnce() {
 }  // namespace
 
 bool Load() {
-    static std::once_flag once;
-    static bool loaded = false;
-    return LoadOnceForTheRun(once, loaded, LoadOnce);
+    // Made once, by whichever thread comes first; the others wait for it.
+    static const bool loaded = LoadOnce();
+    return loaded;
 }
 
 }  // namespace curlapi

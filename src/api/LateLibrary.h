@@ -1,11 +1,7 @@
 #pragma once
 
-// What the libraries loaded when first needed, rather than linked, share: a
-// function looked up by name into a typed pointer, and a load done once for
-// the whole run, from whichever thread needs it first.
-
-#include <functional>
-#include <mutex>
+// For the libraries loaded when first needed rather than linked: a function
+// looked up by name into a typed pointer.
 
 #include <QLibrary>
 
@@ -13,11 +9,4 @@ template <typename F>
 bool ResolveInto(QLibrary& library, const char* name, F* to) {
     *to = reinterpret_cast<F>(library.resolve(name));
     return *to != nullptr;
-}
-
-// Runs `load` the first time; every call gives its answer.
-inline bool LoadOnceForTheRun(std::once_flag& once, bool& loaded,
-                              const std::function<bool()>& load) {
-    std::call_once(once, [&] { loaded = load(); });
-    return loaded;
 }
