@@ -20,14 +20,22 @@ export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 summary=()
+build="$(cd "$build" && pwd)"
+corpus="$PWD/fuzz/corpus"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
 for target in "${names[@]}"; do
   work="$(mktemp -d)"
+  mkdir "$work/new"
   log="$build/fuzz_$target.log"
-  # New inputs go to the scratch folder; the committed seeds are only read.
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
-       -max_len=65536 -print_final_stats=1 "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+  # New inputs go to the scratch folder and findings (crash-, slow-unit-, ...) to
+  # the build folder; the fuzzer runs in the scratch folder, so nothing it writes
+  # can land in the work tree. The committed seeds are only read.
+  if ! (cd "$work" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+       -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/${target}-" \
+       "$work/new" "$corpus/$target") >"$log" 2>&1; then
     tail -n 60 "$log"
-    echo "fuzz_$target failed; the input is in $(grep -o 'crash-[0-9a-f]*\|leak-[0-9a-f]*\|timeout-[0-9a-f]*\|oom-[0-9a-f]*' "$log" | head -1)"
+    echo "fuzz_$target failed; the input is in $(grep -o "$artifacts/[^ ]*" "$log" | head -1)"
     exit 1
   fi
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')"

@@ -1,6 +1,9 @@
 // Renders the main window and the reinstall dialog against the demo provider
 // into PNG files, for the README and for looking at the program as a user would.
-// Run under a display (e.g. xvfb-run): quorvane-screenshots OUTPUT_DIR
+// Run under a display (e.g. xvfb-run): quorvane-screenshots OUTPUT_DIR [--all]
+// Without --all only the shots the README shows are written, so regenerating
+// docs/ leaves nothing unreferenced behind; --all adds the states worth a look
+// when the look changes (the dark look's own paint, the settings at scale 2).
 // The shots at scale 2 come from a second run of this program that it starts
 // itself, on a screen of its own (1600 x 1000 pixels, no display needed).
 
@@ -8,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
@@ -25,7 +29,19 @@
 
 namespace {
 
+bool g_allShots = false;
+
+// The shots only a reviewer of the look needs.
+bool ReviewOnly(const QString& path) {
+    static const QStringList names = {
+        QStringLiteral("screenshot-list.png"),          QStringLiteral("screenshot-dark-settings.png"),
+        QStringLiteral("screenshot-dark-refreshing.png"), QStringLiteral("screenshot-dark-busy.png"),
+        QStringLiteral("screenshot-dark-reinstall.png"), QStringLiteral("screenshot-scale2-settings.png")};
+    return names.contains(QFileInfo(path).fileName());
+}
+
 bool Save(QWidget* w, const QString& path) {
+    if (!g_allShots && ReviewOnly(path)) return true;
     QApplication::processEvents();
     const bool ok = w->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -54,7 +70,9 @@ bool ShootScaled(const QString& out) {
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {out, QStringLiteral("--scaled")});
+    QStringList arguments = {out, QStringLiteral("--scaled")};
+    if (g_allShots) arguments << QStringLiteral("--all");
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit &&
            child.exitCode() == 0;
 }
@@ -67,7 +85,9 @@ int main(int argc, char** argv) {
     // for the English shots).
     InstallTranslations(LanguageFromEnvironment(CurrentLocaleEnvironment()));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const bool scaled = argc > 2 && QByteArray(argv[2]) == "--scaled";
+    const QStringList options = QCoreApplication::arguments().mid(2);
+    const bool scaled = options.contains(QStringLiteral("--scaled"));
+    g_allShots = options.contains(QStringLiteral("--all"));
     QDir().mkpath(out);
     ApplyAppLook(app);
 
