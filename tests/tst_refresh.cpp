@@ -2,6 +2,7 @@
 // cache and list hold afterwards and the exact order of notices and boxes.
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "FakeProvider.h"
@@ -11,6 +12,7 @@
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
 #include "inventory/RefreshWorkers.h"
+#include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 
@@ -290,11 +292,15 @@ void TestRefresh::numbersKeptAsWritten() {
 }
 
 void TestRefresh::refreshOneReplacesOnlyItsLine() {
+    const QDateTime first(QDate(2026, 3, 4), QTime(5, 6, 7));
+    ReftimeClock::FixAllAt(first);
+    const auto wallClockAgain = qScopeGuard([] { ReftimeClock::FixAllAt({}); });
     refreshAll();
     const QStringList before = ServerCache.lines();
     const int target = 1;
     const QString id = PlainValueOf(ParseJsonObject(ServerCache.value(target)), "id");
-    QTest::qWait(1100);  // a new second, so a re-stamped line would differ
+    // A later second, so a re-stamped line differs from the one before it.
+    ReftimeClock::FixAllAt(first.addSecs(1));
     m_recorder->clear();
     m_provider.clearRequests();
     m_window->ServerList->setCurrentIndex(RowWithId(id));

@@ -1,10 +1,12 @@
 #include "inventory/ServerAnswer.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +19,27 @@ QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
 
+namespace {
+// Milliseconds since the epoch; kWallClock when unset. Set before a worker
+// starts, read when it makes its clock.
+constexpr qint64 kWallClock = std::numeric_limits<qint64>::min();
+std::atomic<qint64> g_fixedMs{kWallClock};
+}  // namespace
+
+ReftimeClock::ReftimeClock() {
+    const qint64 fixed = g_fixedMs.load();
+    if (fixed != kWallClock) {
+        m_fixed = true;
+        m_text = FormatReftime(QDateTime::fromMSecsSinceEpoch(fixed)).toStdString();
+    }
+}
+
 ReftimeClock::ReftimeClock(const QDateTime& fixed)
     : m_fixed(true), m_text(FormatReftime(fixed).toStdString()) {}
+
+void ReftimeClock::FixAllAt(const QDateTime& when) {
+    g_fixedMs.store(when.isValid() ? when.toMSecsSinceEpoch() : kWallClock);
+}
 
 const std::string& ReftimeClock::now() {
     if (m_fixed) return m_text;

@@ -20,10 +20,15 @@ QString FormatReftime(const QDateTime& when);
 // The "reftime" text of now, taken anew for every record (formatted once a second).
 class ReftimeClock {
 public:
-    ReftimeClock() = default;
+    ReftimeClock();
     // Always this time: for reading answers at a known moment.
     explicit ReftimeClock(const QDateTime& fixed);
     const std::string& now();
+
+    // Every clock made from now on, the refresh workers' too, reads this time;
+    // an invalid one gives the wall clock back. Tests set it rather than wait
+    // for the next second.
+    static void FixAllAt(const QDateTime& when);
 
 private:
     bool m_fixed = false;
