@@ -2,7 +2,18 @@
 // against the fake provider on loopback. What it prints, what it sends and
 // how it ends.
 
+#include <algorithm>
 #include <functional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFile>
@@ -93,6 +104,100 @@ Json Record(const char* type, const char* id, const QString& name) {
     return r;
 }
 
+// Whether a terminal would take any of these bytes for a command: C0 controls
+// but the line end, DEL, and C1 controls (two bytes in UTF-8).
+QByteArray ControlBytesIn(const QByteArray& bytes) {
+    QByteArray found;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F) found += bytes.mid(i, 1).toHex() + ' ';
+        if (c == 0xC2 && i + 1 < bytes.size() && uchar(bytes[i + 1]) >= 0x80 &&
+            uchar(bytes[i + 1]) <= 0x9F)
+            found += bytes.mid(i, 2).toHex() + ' ';
+    }
+    return found;
+}
+
+// quorvane-cli on a pseudo-terminal of its own, as a person runs it: the
+// terminal is its controlling terminal, so Ctrl+C typed there reaches it.
+class PtyRun {
+public:
+    ~PtyRun() {
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        for (int fd : {m_master, m_slave, m_pidfd})
+            if (fd >= 0) close(fd);
+    }
+
+    bool start(const QStringList& args) {
+        if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) return false;
+        // Everything the child needs is made before the fork.
+        std::vector<QByteArray> bytes{QByteArray(QUORVANE_CLI_PATH)};
+        for (const QString& a : args) bytes.push_back(a.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes) argv.push_back(b.data());
+        argv.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            setsid();
+            ioctl(m_slave, TIOCSCTTY, 0);
+            for (int fd = 0; fd < 3; ++fd) dup2(m_slave, fd);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (m_pid < 0) return false;
+        m_pidfd = int(syscall(SYS_pidfd_open, m_pid, 0));
+        return m_pidfd >= 0;
+    }
+    // Reads what the program writes until `text` has come.
+    bool readUntil(const QByteArray& text, int timeoutMs = 20000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!m_seen.contains(text)) {
+            pollfd p{m_master, POLLIN, 0};
+            if (poll(&p, 1, int(deadline.remainingTime())) <= 0) return false;
+            char buffer[4096];
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            m_seen.append(buffer, n);
+        }
+        return true;
+    }
+    void type(const QByteArray& keys) { QCOMPARE(qsizetype(write(m_master, keys.data(), size_t(keys.size()))), keys.size()); }
+    void send(int signal) { kill(m_pid, signal); }
+    // The wait status once the program has ended; -1 when it is still running.
+    int waitForEnd(int timeoutMs = 20000) {
+        pollfd p{m_pidfd, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return -1;
+        int status = 0;
+        if (waitpid(m_pid, &status, 0) != m_pid) return -1;
+        m_reaped = true;
+        // What was written before the end, as far as it has come.
+        for (char buffer[4096];;) {
+            pollfd more{m_master, POLLIN, 0};
+            if (poll(&more, 1, 0) <= 0) break;
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            m_seen.append(buffer, n);
+        }
+        return status;
+    }
+    bool echoes() const {
+        termios mode{};
+        return tcgetattr(m_slave, &mode) == 0 && (mode.c_lflag & ECHO);
+    }
+    const QByteArray& seen() const { return m_seen; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;  // kept open here, so the terminal's mode outlives the program
+    int m_pidfd = -1;
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+    QByteArray m_seen;
+};
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -122,10 +227,21 @@ private Q_SLOTS:
     void reinstallSendsTheChosenSystem_data();
     void reinstallSendsTheChosenSystem();
     void accountSetStoresWhatWasTyped();
+    void accountSetRestoresEchoWhenInterrupted_data();
+    void accountSetRestoresEchoWhenInterrupted();
     void accountPasswordNeverShown();
+    void controlCharactersInertForPeopleExactForScripts_data();
+    void controlCharactersInertForPeopleExactForScripts();
+    void controlCharactersInertInEveryHumanLine_data();
+    void controlCharactersInertInEveryHumanLine();
+    void passwordOnATerminalIsInert();
+    void failureLinesJoinSentences_data();
+    void failureLinesJoinSentences();
+    void usWestAddressesEndWithoutComma();
     void kindRulesMatchTheMenu();
 
 private:
+    QStringList globalOptions() const;
     // Runs quorvane-cli with the global options for the provider and the settings.
     // whileRunning, when given, is called once the process has started.
     CliRun run(const QStringList& args, const QByteArray& input = {},
@@ -153,6 +269,11 @@ void TestCli::init() {
     m_provider.clearRequests();
 }
 
+QStringList TestCli::globalOptions() const {
+    return {"--config", m_config, "--api-base-url", m_provider.baseUrl(), "--api-ca-file",
+            m_provider.caFile()};
+}
+
 CliRun TestCli::run(const QStringList& args, const QByteArray& input,
                     const std::function<void(qint64)>& whileRunning) {
     QProcess process;
@@ -161,10 +282,7 @@ CliRun TestCli::run(const QStringList& args, const QByteArray& input,
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUORVANE_CLI_PATH),
-                  QStringList{"--config", m_config, "--api-base-url", m_provider.baseUrl(),
-                              "--api-ca-file", m_provider.caFile()} +
-                      args);
+    process.start(QStringLiteral(QUORVANE_CLI_PATH), globalOptions() + args);
     CliRun result;
     if (!process.waitForStarted(10000)) return result;
     process.write(input);
@@ -343,13 +461,14 @@ void TestCli::exitCodes_data() {
     QTest::newRow("provider says no")
         << QStringList{"reboot", "no-such-id"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
     QTest::newRow("refused connection")
-        << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "api反馈错误" << -1;
+        << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "无法取得服务器列表" << -1;
     QTest::newRow("not JSON") << QStringList{"reboot", "10234"} << 10 + int(Fault::Garbage) << 3
                               << "操作--[重启/启动]失败！" << -1;
     QTest::newRow("HTTP error") << QStringList{"show", "10234"} << 10 + int(Fault::HttpError) << 3
                                 << "操作--[刷新]失败" << -1;
     QTest::newRow("answer cut off")
-        << QStringList{"list", "--csv"} << 10 + int(Fault::DropMidBody) << 3 << "api反馈错误" << -1;
+        << QStringList{"list", "--csv"} << 10 + int(Fault::DropMidBody) << 3 << "无法取得服务器列表"
+        << -1;
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 0 << 2 << "frobnicate" << 0;
     QTest::newRow("unknown option") << QStringList{"list", "--bogus"} << 0 << 2 << "bogus" << 0;
     QTest::newRow("missing id") << QStringList{"show"} << 0 << 2 << "ID" << 0;
@@ -571,6 +690,228 @@ void TestCli::accountPasswordNeverShown() {
     const CliRun refused = run({"list"});
     QCOMPARE(refused.code, 3);
     QVERIFY(!refused.text().contains(kPassword));
+}
+
+void TestCli::accountSetRestoresEchoWhenInterrupted_data() {
+    QTest::addColumn<QByteArray>("keys");  // typed at the password prompt, else
+    QTest::addColumn<int>("signal");       // sent to the program
+    QTest::newRow("Ctrl+C") << QByteArray("\x03") << int(SIGINT);
+    QTest::newRow("terminated") << QByteArray() << int(SIGTERM);
+    QTest::newRow("hung up") << QByteArray() << int(SIGHUP);
+}
+
+void TestCli::accountSetRestoresEchoWhenInterrupted() {
+    QFETCH(QByteArray, keys);
+    QFETCH(int, signal);
+    PtyRun pty;
+    QVERIFY(pty.start(globalOptions() + QStringList{"--language", "zh", "account", "set"}));
+    QVERIFY2(pty.readUntil(QStringLiteral("用户名：").toUtf8()), pty.seen().constData());
+    pty.type("someone\n");
+    QVERIFY2(pty.readUntil(QStringLiteral("密码：").toUtf8()), pty.seen().constData());
+    QVERIFY(!pty.echoes());  // what the prompt waits in
+    if (keys.isEmpty())
+        pty.send(signal);
+    else
+        pty.type(keys);
+    const int status = pty.waitForEnd();
+    QVERIFY2(status != -1, "still running");
+    // It ends as that signal ends a program, with the terminal as it found it.
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QVERIFY(pty.echoes());
+    QVERIFY(!QFile::exists(m_config) || LoadAccount(m_config).user != QStringLiteral("someone"));
+}
+
+void TestCli::controlCharactersInertForPeopleExactForScripts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");  // in the table and the details
+    QTest::newRow("retitles and clears the terminal")
+        << QStringLiteral("a\x1b]0;PWNED\x07\x1b[2Jb") << QStringLiteral("a\\e]0;PWNED\\a\\e[2Jb");
+    QTest::newRow("carriage return over the state")
+        << QStringLiteral("db\r运行中 ") << QStringLiteral("db\\r运行中 ");
+    QTest::newRow("line feed makes a row") << QStringLiteral("x\n  99  fake")
+                                           << QStringLiteral("x\\n  99  fake");
+    QTest::newRow("backspace and tab") << QStringLiteral("ab\b\bc\td") << QStringLiteral("ab\\b\\bc\\td");
+    QTest::newRow("nul and escape-less C0")
+        << QString::fromUtf16(u"n\x00\x01\x1f", 4) << QStringLiteral("n\\x00\\x01\\x1f");
+    QTest::newRow("delete") << QStringLiteral("del\x7f") << QStringLiteral("del\\x7f");
+    QTest::newRow("C1 CSI and OSC")
+        << QString::fromUtf16(u"c1\x9b" u"2J\x9d" u"0;t\x9c")
+        << QStringLiteral("c1\\u009b2J\\u009d0;t\\u009c");
+    QTest::newRow("chinese and backslash stay") << QStringLiteral("数据库\\主")
+                                                << QStringLiteral("数据库\\主");
+}
+
+void TestCli::controlCharactersInertForPeopleExactForScripts() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    m_provider.setServers(
+        Json::array({Record("ds1", "1", "first"), Record("vs2", "7", name), Record("vs3", "9", "last")}));
+
+    const CliRun table = run({"list"});
+    QCOMPARE(table.code, 0);
+    QCOMPARE(ControlBytesIn(table.out), QByteArray());
+    const QStringList lines = QString::fromUtf8(table.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 7);  // header, three groups, three servers: no row made up
+    const QString escaped = QRegularExpression::escape(shown);
+    QVERIFY2(lines[4].contains(QRegularExpression("^  7 +" + escaped + ' ')), qPrintable(lines[4]));
+    QVERIFY(lines[4].endsWith(QStringLiteral("未运行")));
+
+    const CliRun show = run({"show", "7"});
+    QCOMPARE(show.code, 0);
+    QCOMPARE(ControlBytesIn(show.out), QByteArray());
+    QVERIFY2(QString::fromUtf8(show.out).contains(QRegularExpression(
+                 QStringLiteral("^名称 +") + escaped + '$', QRegularExpression::MultilineOption)),
+             show.out.constData());
+
+    // The formats for programs carry the name exactly.
+    const CliRun json = run({"list", "--json"});
+    QCOMPARE(json.code, 0);
+    const Json list = Json::parse(json.out.toStdString(), nullptr, false);
+    QVERIFY(list.is_array() && list.size() == 3);
+    QCOMPARE(QString::fromStdString(list[1]["name"].get<std::string>()), name);
+    const CliRun showJson = run({"show", "7", "--json"});
+    QCOMPARE(showJson.code, 0);
+    const Json details = Json::parse(showJson.out.toStdString(), nullptr, false);
+    QVERIFY(details.is_array());
+    const Json row = {{"caption", "名称"}, {"value", name.toStdString()}};
+    QVERIFY(std::find(details.begin(), details.end(), row) != details.end());
+    const CliRun csv = run({"list", "--csv"});
+    QCOMPARE(csv.code, 0);
+    const QList<QStringList> rows = ParseCsv(csv.out);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[2][3], name);
+}
+
+void TestCli::controlCharactersInertInEveryHumanLine_data() {
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    const QString evil = QStringLiteral("\x1b]0;PWNED\x07\x1b[2J");
+    const QString shown = QStringLiteral("\\e]0;PWNED\\a\\e[2J");
+    QTest::newRow("os-list entry") << 0 << QStringList{"os-list", "73512"} << "1001:" + shown;
+    QTest::newRow("error quoting a record's value") << 1 << QStringList{"show", "9"}
+                                                    << QStringLiteral("“1") + shown + "”";
+    QTest::newRow("error naming an id given") << 2 << QStringList{"reboot", "1" + evil}
+                                              << "1" + shown + QStringLiteral(": 操作--[重启/启动]失败！");
+    QTest::newRow("refresh failure naming an id given") << 2 << QStringList{"show", "x" + evil}
+                                                << "x" + shown + QStringLiteral(": 操作--[刷新]失败");
+    QTest::newRow("unknown command") << 2 << QStringList{"re" + evil} << "re" + shown;
+}
+
+void TestCli::controlCharactersInertInEveryHumanLine() {
+    QFETCH(int, setup);
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    const std::string evil = "\x1b]0;PWNED\x07\x1b[2J";
+    if (setup == 0) {
+        m_provider.setEnvelopeFor(
+            "listos", {{"success", 1}, {"msg", {{"1001", {{"name", evil}}}, {"2050", {{"name", "ok"}}}}}});
+    } else if (setup == 1) {
+        Json vps = Record("vs3", "9", "vps");
+        vps["bw"] = "1" + evil + ",2,3,4";
+        m_provider.setServers(Json::array({vps}));
+    }
+    const CliRun r = run(args);
+    QCOMPARE(ControlBytesIn(r.out), QByteArray());
+    QCOMPARE(ControlBytesIn(r.err), QByteArray());
+    QVERIFY2(r.text().contains(says), qPrintable(r.text()));
+}
+
+void TestCli::passwordOnATerminalIsInert() {
+    Json server = Record("vs2", "7", "cloud");
+    server["default_password"] = "pw\x1b[2J\x07!";
+    m_provider.setServers(Json::array({server}));
+    // Into a pipe, exactly as the provider gave it: a script takes it whole.
+    const CliRun piped = run({"initial-password", "7"});
+    QCOMPARE(piped.code, 0);
+    QCOMPARE(piped.out, QByteArray("pw\x1b[2J\x07!\n"));
+    // On a terminal a person reads it, and the terminal takes no command from it.
+    PtyRun pty;
+    QVERIFY(pty.start(globalOptions() + QStringList{"initial-password", "7"}));
+    const int status = pty.waitForEnd(60000);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY2(pty.seen().contains("pw\\e[2J\\a!"), pty.seen().constData());
+    QVERIFY(!pty.seen().contains('\x1b') && !pty.seen().contains('\x07'));
+}
+
+void TestCli::failureLinesJoinSentences_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("setup");  // 0 the provider says no, 1 it drops the connection
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("starts");  // the first sentence, as it ends
+    QTest::addColumn<QString>("then");    // how the second one ends
+    QTest::newRow("list, answered, zh") << QStringList{"list"} << 0 << "zh" << "api反馈错误。"
+                                        << "。";
+    QTest::newRow("list, answered, en") << QStringList{"list"} << 0 << "en"
+                                        << "The API reported an error. " << ".";
+    QTest::newRow("list, unreachable, zh") << QStringList{"list"} << 1 << "zh"
+                                           << "无法取得服务器列表。服务商" << "。";
+    QTest::newRow("list, unreachable, en") << QStringList{"list"} << 1 << "en"
+                                           << "Could not get the server list. The provider" << ".";
+    QTest::newRow("command, zh") << QStringList{"reboot", "73512"} << 1 << "zh"
+                                 << "73512: 操作--[重启/启动]失败！服务商" << "。";
+    QTest::newRow("command, en") << QStringList{"reboot", "73512"} << 1 << "en"
+                                 << "73512: Command [Reboot/Boot] failed! The provider" << ".";
+    QTest::newRow("refresh, zh") << QStringList{"show", "73512"} << 1 << "zh"
+                                 << "73512: 操作--[刷新]失败。服务商" << "。";
+}
+
+void TestCli::failureLinesJoinSentences() {
+    QFETCH(QStringList, args);
+    QFETCH(int, setup);
+    QFETCH(QString, language);
+    QFETCH(QString, starts);
+    QFETCH(QString, then);
+    if (setup == 0) m_provider.setAccount(kUser, "another");
+    if (setup == 1) m_provider.setFault(Fault::Refuse);
+    const CliRun r = run(QStringList{"--language", language} + args);
+    QCOMPARE(r.code, setup == 0 ? 1 : 3);
+    const QString line = QString::fromUtf8(r.err).trimmed();
+    QVERIFY2(line.startsWith(starts) && line.endsWith(then), qPrintable(line));
+    QVERIFY2(!line.contains(QStringLiteral("  ")) && !line.contains(QStringLiteral("。 ")) &&
+                 !line.contains(QStringLiteral("..")),
+             qPrintable(line));
+    // "The API reported an error" only when the provider answered.
+    QCOMPARE(line.contains(QStringLiteral("api反馈错误")) || line.contains(QStringLiteral("API reported")),
+             setup == 0 && args[0] == QStringLiteral("list"));
+}
+
+void TestCli::usWestAddressesEndWithoutComma() {
+    Json two = Record("vs1", "5", "two");
+    Json one = Record("vs1", "6", "one");
+    one["ips"] = {"198.51.100.7"};
+    Json none = Record("vs1", "8", "none");
+    none["ips"] = Json::array();
+    m_provider.setServers(Json::array({two, one, none}));
+
+    const CliRun table = run({"list"});
+    QCOMPARE(table.code, 0);
+    const QStringList lines = QString::fromUtf8(table.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[2].contains(QRegularExpression("  192\\.0\\.2\\.2,192\\.0\\.2\\.3  +运行中$")),
+             qPrintable(lines[2]));
+    QVERIFY2(lines[3].contains(QRegularExpression("  198\\.51\\.100\\.7  +运行中$")), qPrintable(lines[3]));
+
+    const CliRun json = run({"list", "--json"});
+    const Json list = Json::parse(json.out.toStdString(), nullptr, false);
+    QVERIFY(list.is_array() && list.size() == 3);
+    QCOMPARE(list[0]["ip"].get<std::string>(), std::string("192.0.2.2,192.0.2.3"));
+    QCOMPARE(list[1]["ip"].get<std::string>(), std::string("198.51.100.7"));
+    QCOMPARE(list[2]["ip"].get<std::string>(), std::string());
+    // The record itself stays as the provider sent it.
+    QCOMPARE(list[0]["record"]["ips"], two["ips"]);
+
+    const CliRun csv = run({"list", "--csv"});
+    const QList<QStringList> rows = ParseCsv(csv.out);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1][4], QStringLiteral("192.0.2.2,192.0.2.3"));
+    QCOMPARE(rows[2][4], QStringLiteral("198.51.100.7"));
+
+    const CliRun shown = run({"show", "5"});
+    QVERIFY2(QString::fromUtf8(shown.out).contains(
+                 QRegularExpression(QStringLiteral("IP地址 +192\\.0\\.2\\.2,192\\.0\\.2\\.3\n"))),
+             shown.out.constData());
 }
 
 // The command line refuses exactly what the window's menu does not offer.

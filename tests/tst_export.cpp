@@ -177,7 +177,7 @@ void TestExport::exportsTheRowsShown() {
         QVERIFY(list.is_array());
         for (const Json& item : list) got << QString::fromStdString(item["id"].get<std::string>());
         QCOMPARE(list[0]["kind"].get<std::string>(), std::string("vs1"));
-        QCOMPARE(list[0]["ip"].get<std::string>(), std::string("192.0.2.21,192.0.2.22,"));
+        QCOMPARE(list[0]["ip"].get<std::string>(), std::string("192.0.2.21,192.0.2.22"));
         QCOMPARE(list[0]["record"]["hostname"].get<std::string>(), std::string("web-a"));
     } else {
         QVERIFY(bytes.startsWith("id,kind,group,name,ip,state,reftime\r\n"));

@@ -426,6 +426,20 @@ Choose &quot;No&quot; to save nothing this time and leave the settings file as i
         <source>请先选择系统（--os，可选的见 os-list）</source>
         <translation>Please choose an operating system first (--os; os-list shows the choices)</translation>
     </message>
+    <message>
+        <source>无法取得服务器列表</source>
+        <translation>Could not get the server list</translation>
+    </message>
+    <message>
+        <source>%1。</source>
+        <comment>a sentence with its end mark</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <comment>two sentences, one after the other</comment>
+        <translation>%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>

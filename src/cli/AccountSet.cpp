@@ -10,6 +10,9 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <csignal>
+#include <iterator>
+
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -22,49 +25,71 @@ namespace cli {
 
 namespace {
 
-bool InputIsTerminal() {
+// The terminal's mode from before the echo was turned off, for the handlers
+// below: a Ctrl+C (or a kill) at the password prompt must not leave the shell
+// with a terminal that shows nothing typed.
 #ifdef _WIN32
-    return _isatty(_fileno(stdin));
-#else
-    return isatty(STDIN_FILENO);
-#endif
+HANDLE g_console = nullptr;
+DWORD g_consoleMode = 0;
+
+BOOL WINAPI RestoreConsoleOnBreak(DWORD) {
+    SetConsoleMode(g_console, g_consoleMode);
+    return FALSE;  // the next handler (the default one) ends the process
 }
+#else
+termios g_terminalMode{};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previous[std::size(kEndingSignals)];
+
+void RestoreTerminalAndDie(int signal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_terminalMode);
+    // The prompt's line was never ended; the shell's prompt starts a new one.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, "\n", 1);
+    // SA_RESETHAND has put the default action back: the signal, raised again,
+    // ends the process as it would have, so the shell sees how it ended.
+    raise(signal);
+}
+#endif
 
 // The terminal shows nothing of what is typed while this lives.
 class NoEcho {
 public:
     NoEcho() {
 #ifdef _WIN32
-        m_in = GetStdHandle(STD_INPUT_HANDLE);
-        m_ok = GetConsoleMode(m_in, &m_mode) &&
-               SetConsoleMode(m_in, m_mode & ~DWORD(ENABLE_ECHO_INPUT));
+        g_console = GetStdHandle(STD_INPUT_HANDLE);
+        m_ok = GetConsoleMode(g_console, &g_consoleMode) &&
+               SetConsoleCtrlHandler(RestoreConsoleOnBreak, TRUE) &&
+               SetConsoleMode(g_console, g_consoleMode & ~DWORD(ENABLE_ECHO_INPUT));
 #else
-        m_ok = tcgetattr(STDIN_FILENO, &m_mode) == 0;
-        if (m_ok) {
-            termios quiet = m_mode;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            m_ok = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-        }
+        if (tcgetattr(STDIN_FILENO, &g_terminalMode) != 0) return;
+        struct sigaction restore {};
+        restore.sa_handler = RestoreTerminalAndDie;
+        restore.sa_flags = SA_RESETHAND;
+        sigemptyset(&restore.sa_mask);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+            sigaction(kEndingSignals[i], &restore, &g_previous[i]);
+        m_handlers = true;
+        termios quiet = g_terminalMode;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        m_ok = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
 #endif
     }
     ~NoEcho() {
-        if (!m_ok) return;
 #ifdef _WIN32
-        SetConsoleMode(m_in, m_mode);
+        if (m_ok) SetConsoleMode(g_console, g_consoleMode);
+        SetConsoleCtrlHandler(RestoreConsoleOnBreak, FALSE);
 #else
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_mode);
+        if (m_ok) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_terminalMode);
+        if (m_handlers)
+            for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+                sigaction(kEndingSignals[i], &g_previous[i], nullptr);
 #endif
     }
     bool ok() const { return m_ok; }
 
 private:
     bool m_ok = false;
-#ifdef _WIN32
-    HANDLE m_in = nullptr;
-    DWORD m_mode = 0;
-#else
-    termios m_mode{};
-#endif
+    bool m_handlers = false;
 };
 
 // One line of standard input without its line end; false at the end of input.
@@ -116,7 +141,7 @@ int AccountSet::execute(const QStringList& args) {
     }
 
     QString user, password;
-    const bool terminal = InputIsTerminal();
+    const bool terminal = IsTerminal(stdin);
     if (terminal) Prompt(CliText::tr("用户名："));
     if (!ReadLine(&user)) {
         Err(CliText::tr("没有读到用户名"));
@@ -125,8 +150,9 @@ int AccountSet::execute(const QStringList& args) {
     {
         std::unique_ptr<NoEcho> quiet;
         if (terminal) {
-            Prompt(CliText::tr("密码："));
+            // Quiet before the prompt: nothing typed after it is ever shown.
             quiet = std::make_unique<NoEcho>();
+            Prompt(CliText::tr("密码："));
         }
         const bool got = ReadLine(&password);
         quiet.reset();

@@ -34,7 +34,7 @@ std::unique_ptr<QCommandLineParser> Command::parse(const QStringList& args, int*
             QCoreApplication::translate("QCommandLineParser", kOptionsPlaceholder);
         QString text = parser->helpText();
         text.replace(options, name + QLatin1Char(' ') + options);
-        Out(text);
+        OutText(text);
         *exitCode = ExitDone;
         return nullptr;
     }

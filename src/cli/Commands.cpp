@@ -131,7 +131,7 @@ int Run(const QStringList& arguments) {
     if (parser.isSet(o.language) && !LanguageFromKey(parser.value(o.language)))
         return usage(BadLanguageText(parser.value(o.language)));
     if (parser.isSet(help)) {
-        Out(parser.helpText() + QLatin1Char('\n') + CommandsHelp());
+        OutText(parser.helpText() + QLatin1Char('\n') + CommandsHelp());
         return ExitDone;
     }
     if (parser.isSet(version)) {

@@ -30,7 +30,7 @@ int InitialPassword::execute(const QStringList& args) {
         Err(id + QStringLiteral(": ") + CliText::tr("服务商的记录里没有初始密码"));
         return ExitFailed;
     }
-    Out(PlainValueOf(record, "default_password"));
+    OutValue(PlainValueOf(record, "default_password"));
     return ExitDone;
 }
 

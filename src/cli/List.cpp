@@ -56,7 +56,10 @@ int List::execute(const QStringList& args) {
                            }};
     const bool read = CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
     if (!read || !answer.succeeded) {
-        Err(FailureLine(CliText::tr("api反馈错误")));
+        // "The API reported an error" only when it did: a provider that was never
+        // reached, or whose answer could not be read, reported nothing.
+        Err(FailureLine(LastApiFailure().isEmpty() ? CliText::tr("api反馈错误")
+                                                   : CliText::tr("无法取得服务器列表")));
         return ExitOfFailedRequest();
     }
     const ServerTable& table = answer.table;

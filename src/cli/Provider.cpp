@@ -39,7 +39,7 @@ int ExitOfFailedRequest() { return LastApiFailure().isEmpty() ? ExitFailed : Exi
 
 QString FailureLine(const QString& what) {
     const QString why = RequestFailureDetails();
-    return why.isEmpty() ? what : what + QStringLiteral(" ") + why;
+    return why.isEmpty() ? what : JoinSentences(what, why);
 }
 
 int FetchServer(const QString& id, Server* server) {
@@ -118,13 +118,14 @@ int FetchOsEntries(const Server& server, QStringList* entries) {
     if (text.isEmpty()) {
         const QString what = CliText::tr("取操作系统列表出错，无法重装系统");
         Err(server.id + QStringLiteral(": ") +
-            (failure.isEmpty() ? what : what + QStringLiteral(" ") + failure));
+            (failure.isEmpty() ? what : JoinSentences(what, failure)));
         return ExitOfFailedRequest();
     }
     OsListCuts cuts;
     if (!OsEntriesFor(server.group, text, entries, &cuts)) {
-        Err(server.id + QStringLiteral(": ") + CliText::tr("取操作系统列表出错，无法重装系统") +
-            QStringLiteral(" ") + CliText::tr("服务商给的操作系统列表格式不对"));
+        Err(server.id + QStringLiteral(": ") +
+            JoinSentences(CliText::tr("取操作系统列表出错，无法重装系统"),
+                          CliText::tr("服务商给的操作系统列表格式不对")));
         return ExitFailed;
     }
     const QString cut = OsListCutNotice(cuts);

@@ -71,7 +71,7 @@ int Reinstall::execute(const QStringList& args) {
     }
     Err(id + QStringLiteral(": ") + SucceededText(displayName));
     // As in the window, only a "vs1" server's answer carries the new password.
-    if (server.type == QLatin1String("vs1")) Out(PlainValueOf(envelope, "msg"));
+    if (server.type == QLatin1String("vs1")) OutValue(PlainValueOf(envelope, "msg"));
     return ExitDone;
 }
 

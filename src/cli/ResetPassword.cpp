@@ -40,7 +40,7 @@ int ResetPassword::execute(const QStringList& args) {
         return ExitOfFailedRequest();
     }
     Err(id + QStringLiteral(": ") + SucceededText(displayName));
-    Out(PlainValueOf(envelope, "msg"));
+    OutValue(PlainValueOf(envelope, "msg"));
     return ExitDone;
 }
 

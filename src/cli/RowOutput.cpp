@@ -37,13 +37,20 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
         return row.image() >= 0 && row.image() < 3 ? QByteArrayView(states[size_t(row.image())])
                                                    : QByteArrayView();
     };
+    // The provider's texts, as a terminal may show them.
+    struct Shown {
+        QByteArray id, name, address;
+    };
+    const auto shownOf = [](const ServerRow& row) {
+        return Shown{InertUtf8(row.id()), InertUtf8(row.name()), InertUtf8(AddressesOfRow(row))};
+    };
     int width[3] = {DisplayWidth(QByteArrayView(heads[0])), DisplayWidth(QByteArrayView(heads[1])),
                     DisplayWidth(QByteArrayView(heads[2]))};
     for (int line : lines) {
-        const ServerRow& row = table.row(line);
-        width[0] = qMax(width[0], DisplayWidth(row.id()));
-        width[1] = qMax(width[1], DisplayWidth(row.name()));
-        width[2] = qMax(width[2], DisplayWidth(row.address()));
+        const Shown shown = shownOf(table.row(line));
+        width[0] = qMax(width[0], DisplayWidth(shown.id));
+        width[1] = qMax(width[1], DisplayWidth(shown.name));
+        width[2] = qMax(width[2], DisplayWidth(shown.address));
     }
     QByteArray out;
     const auto put = [&](QByteArrayView id, QByteArrayView name, QByteArrayView address,
@@ -62,7 +69,8 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
                                           : GroupHeaderText(group).toUtf8());
             out.append('\n');
         }
-        put(row.id(), row.name(), row.address(), stateOf(row));
+        const Shown shown = shownOf(row);
+        put(shown.id, shown.name, shown.address, stateOf(row));
         if (out.size() >= (1 << 20)) {
             OutRaw(out);
             out.resize(0);

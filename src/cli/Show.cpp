@@ -31,14 +31,19 @@ int Show::execute(const QStringList& args) {
         return ExitFailed;
     }
     QString error;
-    const QList<DetailRow> rows =
+    QList<DetailRow> rows =
         DetailRowsFor(server.type, ParseJsonObject(QString::fromUtf8(server.record)), &error);
+    // A list reads "a,b" here; the comma after the last item is the panel's.
+    for (DetailRow& row : rows)
+        if (row.joined && row.value.endsWith(QLatin1Char(','))) row.value.chop(1);
     if (parser->isSet(QStringLiteral("json"))) {
         Json list = Json::array();
         for (const DetailRow& row : rows)
             list.push_back(
                 {{"caption", row.caption.toStdString()}, {"value", row.value.toStdString()}});
-        Out(QString::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace)));
+        // Exact, as every JSON output: a program reads it, not a terminal.
+        OutRaw(QByteArray::fromStdString(list.dump(2, ' ', false, Json::error_handler_t::replace)) +
+               '\n');
     } else {
         int width = 0;
         for (const DetailRow& row : rows) width = qMax(width, TextWidth(row.caption));

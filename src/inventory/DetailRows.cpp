@@ -168,7 +168,7 @@ QList<DetailRow> DetailRowsFor(const QString& serverType, const Json& record, QS
             }
             case Read::Joined: {
                 if (const Json* items = TryGetArray(*source, spec.key))
-                    rows.append({caption, JoinedPlainValues(*items)});
+                    rows.append({caption, JoinedPlainValues(*items), true});
                 break;
             }
             case Read::Tenfold: {

@@ -11,6 +11,9 @@
 struct DetailRow {
     QString caption;
     QString value;
+    // The value joins a list, each item followed by "," (the last one too, as
+    // the panel shows it).
+    bool joined = false;
 };
 
 // The caption of the row that holds a server's remote-console URL ("打开VNC"),

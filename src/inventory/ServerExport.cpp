@@ -45,6 +45,11 @@ QByteArrayView KindOfRow(const ServerRow& row) {
     return idSize <= key.size() ? key.first(key.size() - idSize) : key;
 }
 
+QByteArrayView AddressesOfRow(const ServerRow& row) {
+    const QByteArrayView address = row.address();
+    return row.group() == GroupVs1 && address.endsWith(',') ? address.chopped(1) : address;
+}
+
 const char* StateWordOfRow(const ServerRow& row) {
     switch (row.image()) {
         case StatusRunning:
@@ -132,7 +137,7 @@ void ServerRowWriter::add(const ServerRow& row) {
         csvField(KindOfRow(row), false);
         csvField(group, false);
         csvField(row.name(), false);
-        csvField(row.address(), false);
+        csvField(AddressesOfRow(row), false);
         csvField(state, false);
         csvField(row.reftime(), true);
     } else {
@@ -145,7 +150,7 @@ void ServerRowWriter::add(const ServerRow& row) {
         m_buffer.append(",\"name\":");
         jsonString(row.name());
         m_buffer.append(",\"ip\":");
-        jsonString(row.address());
+        jsonString(AddressesOfRow(row));
         m_buffer.append(",\"state\":");
         jsonString(state);
         m_buffer.append(",\"record\":");

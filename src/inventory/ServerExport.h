@@ -24,6 +24,9 @@ ExportFormat ExportFormatOfFile(const QString& fileName);
 
 // The server type code of a row, from its cache key (also for a kind outside the four).
 QByteArrayView KindOfRow(const ServerRow& row);
+// The row's addresses without the comma that the list's column puts after a
+// "vs1" server's last one: the list shows "a,b,", a file or a terminal gets "a,b".
+QByteArrayView AddressesOfRow(const ServerRow& row);
 // "running", "stopped" or "unknown".
 const char* StateWordOfRow(const ServerRow& row);
 
