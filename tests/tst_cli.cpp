@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeProvider.h"
+#include "TcpRelay.h"
 #include "base/SettingsFile.h"
 #include "cli/Provider.h"
 #include "inventory/InventoryUi.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     void reinstallSendsTheChosenSystem();
     void accountSetStoresWhatWasTyped();
     void accountPasswordNeverShown();
+    void storedProxyIsUsed_data();
+    void storedProxyIsUsed();
     void kindRulesMatchTheMenu();
 
 private:
@@ -158,7 +161,10 @@ CliRun TestCli::run(const QStringList& args, const QByteArray& input,
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Where cron and ssh run it: no window system of any kind.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    // Nor a proxy of the machine running the tests: only the stored one counts.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "https_proxy",
+                             "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY",
+                             "http_proxy", "HTTP_PROXY"})
         env.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUORVANE_CLI_PATH),
@@ -571,6 +577,40 @@ void TestCli::accountPasswordNeverShown() {
     const CliRun refused = run({"list"});
     QCOMPARE(refused.code, 3);
     QVERIFY(!refused.text().contains(kPassword));
+}
+
+void TestCli::storedProxyIsUsed_data() {
+    QTest::addColumn<QString>("proxy");  // "relay": the test's own CONNECT proxy
+    QTest::addColumn<QString>("proxyPassword");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("credentials");  // what the proxy was given
+    QTest::newRow("nobody listens at the proxy") << "http://127.0.0.1:1"
+                                                 << "" << 3 << "无法连接代理服务器" << "";
+    QTest::newRow("a working proxy") << "relay"
+                                     << "" << 0 << "" << "";
+    QTest::newRow("a proxy with a password") << "relay"
+                                             << "p@ss 代理" << 0 << "" << "pu:p@ss 代理";
+}
+
+void TestCli::storedProxyIsUsed() {
+    QFETCH(QString, proxy);
+    QFETCH(QString, proxyPassword);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QFETCH(QString, credentials);
+    fake::TcpRelay relay(fake::TcpRelay::Mode::ConnectProxy);
+    QVERIFY(relay.start());
+    if (proxy == "relay")
+        proxy = QString("http://") + (proxyPassword.isEmpty() ? "" : "pu@") +
+                QString("127.0.0.1:%1").arg(relay.port());
+    QVERIFY(SaveAccount(m_config, kUser, kPassword, false, proxy, proxyPassword));
+    const CliRun r = run({"list"});
+    QVERIFY2(r.code == code, r.err.constData());
+    QVERIFY2(r.text().contains(says), r.err.constData());
+    QCOMPARE(relay.connections(), proxy.contains(QString::number(relay.port())) ? 1 : 0);
+    QCOMPARE(m_provider.requestCount(), code == 0 ? 1 : 0);
+    QCOMPARE(QString::fromUtf8(relay.lastCredentials()), credentials);
 }
 
 // The command line refuses exactly what the window's menu does not offer.
