@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeProvider.h"
+#include "ProgramRun.h"
 #include "TcpRelay.h"
 #include "base/SettingsFile.h"
 #include "cli/Provider.h"
@@ -28,12 +29,7 @@ const QString kUser = QStringLiteral("ops@example");
 // Characters a shell or a URL would mangle, so a leak cannot hide behind escaping.
 const QString kPassword = QStringLiteral("Pw&%1#+ x");
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QString text() const { return QString::fromUtf8(out + err); }
-};
+using CliRun = testsupport::ProgramRun;
 
 // RFC 4180: fields split at commas, quoted fields may hold commas, quotes ("")
 // and line breaks; records end with CRLF.
@@ -158,33 +154,12 @@ void TestCli::init() {
 
 CliRun TestCli::run(const QStringList& args, const QByteArray& input,
                     const std::function<void(qint64)>& whileRunning) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Where cron and ssh run it: no window system of any kind.
-    // Nor a proxy of the machine running the tests: only the stored one counts.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "https_proxy",
-                             "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY",
-                             "http_proxy", "HTTP_PROXY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUORVANE_CLI_PATH),
-                  QStringList{"--config", m_config, "--api-base-url", m_provider.baseUrl(),
-                              "--api-ca-file", m_provider.caFile()} +
-                      args);
-    CliRun result;
-    if (!process.waitForStarted(10000)) return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (whileRunning) whileRunning(process.processId());
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return testsupport::RunProgram(QStringLiteral(QUORVANE_CLI_PATH),
+                                   QStringList{"--config", m_config, "--api-base-url",
+                                               m_provider.baseUrl(), "--api-ca-file",
+                                               m_provider.caFile()} +
+                                       args,
+                                   input, whileRunning);
 }
 
 QStringList TestCli::acts() const {

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include "FakeProvider.h"
+#include "ProgramRun.h"
 #include "TcpRelay.h"
 #include "UiRecorder.h"
 #include "api/AccountSettings.h"
@@ -102,37 +103,9 @@ std::unique_ptr<TMain> Start(QStringList* startBoxes) {
     return window;
 }
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The real quorvane-cli on the same settings file and the same keyring.
-CliRun RunCli(const QStringList& args, const QByteArray& input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Only the stored proxy, whatever the machine running the tests names.
-    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy",
-                             "NO_PROXY", "http_proxy", "HTTP_PROXY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUORVANE_CLI_PATH), args);
-    CliRun result;
-    if (!process.waitForStarted(10000)) return result;
-    process.write(input);
-    process.closeWriteChannel();
-    // Never blocks the event loop for long: the window keeps following the file.
-    if (!testsupport::UiRecorder::waitUntil(
-            [&] { return process.state() == QProcess::NotRunning; }, 60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+testsupport::ProgramRun RunCli(const QStringList& args, const QByteArray& input = {}) {
+    return testsupport::RunProgram(QStringLiteral(QUORVANE_CLI_PATH), args, input);
 }
 
 void Save(TMain& window, const QString& user, const QString& password, bool keyring) {
@@ -392,7 +365,7 @@ void TestKeyring::commandLineAndWindowShareTheAccount() {
     // The command line sets another account; the open window follows, reading
     // the new password from the keyring.
     const QStringList config = {"--config", settings.path()};
-    const CliRun set = RunCli(config + QStringList{"account", "set"}, "bert\npb\n");
+    const testsupport::ProgramRun set = RunCli(config + QStringList{"account", "set"}, "bert\npb\n");
     QVERIFY2(set.code == 0, set.err.constData());
     QVERIFY(testsupport::UiRecorder::waitUntil([&] { return window.Edt_Usr->text() == "bert"; }));
     QCOMPARE(window.Edt_Pwd->text(), QString("pb"));
@@ -403,7 +376,7 @@ void TestKeyring::commandLineAndWindowShareTheAccount() {
     QCOMPARE(LookUpElsewhere("proxy " + address, &found), proxySecret);
 
     // The command line goes through the stored proxy with its password from the keyring.
-    const CliRun list = RunCli(config + QStringList{"--api-base-url", provider.baseUrl(),
+    const testsupport::ProgramRun list = RunCli(config + QStringList{"--api-base-url", provider.baseUrl(),
                                                     "--api-ca-file", provider.caFile(), "list"});
     QVERIFY2(list.code == 0, list.err.constData());
     QCOMPARE(proxy.connections(), 1);
