@@ -24,6 +24,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeProvider.h"
+#include "ProgramRun.h"
+#include "TcpRelay.h"
 #include "base/SettingsFile.h"
 #include "cli/Provider.h"
 #include "inventory/InventoryUi.h"
@@ -38,12 +40,7 @@ const QString kUser = QStringLiteral("ops@example");
 // Characters a shell or a URL would mangle, so a leak cannot hide behind escaping.
 const QString kPassword = QStringLiteral("Pw&%1#+ x");
 
-struct CliRun {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QString text() const { return QString::fromUtf8(out + err); }
-};
+using CliRun = testsupport::ProgramRun;
 
 // RFC 4180: fields split at commas, quoted fields may hold commas, quotes ("")
 // and line breaks; records end with CRLF.
@@ -238,6 +235,8 @@ private Q_SLOTS:
     void failureLinesJoinSentences_data();
     void failureLinesJoinSentences();
     void usWestAddressesEndWithoutComma();
+    void storedProxyIsUsed_data();
+    void storedProxyIsUsed();
     void kindRulesMatchTheMenu();
 
 private:
@@ -276,27 +275,8 @@ QStringList TestCli::globalOptions() const {
 
 CliRun TestCli::run(const QStringList& args, const QByteArray& input,
                     const std::function<void(qint64)>& whileRunning) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Where cron and ssh run it: no window system of any kind.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUORVANE_CLI_PATH), globalOptions() + args);
-    CliRun result;
-    if (!process.waitForStarted(10000)) return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (whileRunning) whileRunning(process.processId());
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return testsupport::RunProgram(QStringLiteral(QUORVANE_CLI_PATH), globalOptions() + args,
+                                   input, whileRunning);
 }
 
 QStringList TestCli::acts() const {
@@ -912,6 +892,38 @@ void TestCli::usWestAddressesEndWithoutComma() {
     QVERIFY2(QString::fromUtf8(shown.out).contains(
                  QRegularExpression(QStringLiteral("IP地址 +192\\.0\\.2\\.2,192\\.0\\.2\\.3\n"))),
              shown.out.constData());
+void TestCli::storedProxyIsUsed_data() {
+    QTest::addColumn<QString>("proxy");  // "relay": the test's own CONNECT proxy
+    QTest::addColumn<QString>("proxyPassword");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("credentials");  // what the proxy was given
+    QTest::newRow("nobody listens at the proxy") << "http://127.0.0.1:1"
+                                                 << "" << 3 << "无法连接代理服务器" << "";
+    QTest::newRow("a working proxy") << "relay"
+                                     << "" << 0 << "" << "";
+    QTest::newRow("a proxy with a password") << "relay"
+                                             << "p@ss 代理" << 0 << "" << "pu:p@ss 代理";
+}
+
+void TestCli::storedProxyIsUsed() {
+    QFETCH(QString, proxy);
+    QFETCH(QString, proxyPassword);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QFETCH(QString, credentials);
+    fake::TcpRelay relay(fake::TcpRelay::Mode::ConnectProxy);
+    QVERIFY(relay.start());
+    if (proxy == "relay")
+        proxy = QString("http://") + (proxyPassword.isEmpty() ? "" : "pu@") +
+                QString("127.0.0.1:%1").arg(relay.port());
+    QVERIFY(SaveAccount(m_config, kUser, kPassword, false, proxy, proxyPassword));
+    const CliRun r = run({"list"});
+    QVERIFY2(r.code == code, r.err.constData());
+    QVERIFY2(r.text().contains(says), r.err.constData());
+    QCOMPARE(relay.connections(), proxy.contains(QString::number(relay.port())) ? 1 : 0);
+    QCOMPARE(m_provider.requestCount(), code == 0 ? 1 : 0);
+    QCOMPARE(QString::fromUtf8(relay.lastCredentials()), credentials);
 }
 
 // The command line refuses exactly what the window's menu does not offer.

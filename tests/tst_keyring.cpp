@@ -21,7 +21,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "FakeProvider.h"
+#include "ProgramRun.h"
+#include "TcpRelay.h"
 #include "UiRecorder.h"
+#include "api/AccountSettings.h"
 #include "api/Credentials.h"
 #include "app/iMain.h"
 #include "base/Base64Text.h"
@@ -99,6 +103,11 @@ std::unique_ptr<TMain> Start(QStringList* startBoxes) {
     return window;
 }
 
+// The real quorvane-cli on the same settings file and the same keyring.
+testsupport::ProgramRun RunCli(const QStringList& args, const QByteArray& input = {}) {
+    return testsupport::RunProgram(QStringLiteral(QUORVANE_CLI_PATH), args, input);
+}
+
 void Save(TMain& window, const QString& user, const QString& password, bool keyring) {
     window.Edt_Usr->setText(user);
     window.Edt_Pwd->setText(password);
@@ -114,6 +123,9 @@ private Q_SLOTS:
     void initTestCase();
     void storeReadAtStartAndTurnOff();
     void passwordInTheFileWins();
+    void saveNeverDeletesAnEntryItDidNotWrite();
+    void commandLineAndWindowShareTheAccount();
+    // These leave the keyring locked, stopped or gone.
     void lockedKeyringAsksAndLosesNothing();
     void stuckKeyringDoesNotHangStart();
     void goneKeyringIsExplained();
@@ -273,6 +285,114 @@ void TestKeyring::stuckKeyringDoesNotHangStart() {
     ::kill(pid, SIGCONT);
     SetKeyringTimeoutMs(5000);
     QCOMPARE(ReadAll(settings.path()), File("dave", "", "keyring"));
+}
+
+void TestKeyring::saveNeverDeletesAnEntryItDidNotWrite() {
+    testsupport::TempSettings settings;
+    QStringList startBoxes;
+    const auto started = Start(&startBoxes);
+    TMain& window = *started;
+    testsupport::UiRecorder recorder(&window);
+    Save(window, "anna", "pa", true);
+    QVERIFY(recorder.waitForEntry("notice:配置已经保存"));
+    recorder.clear();
+
+    // The user starts typing; meanwhile another program saves its own account,
+    // in the keyring too, as the command line does.
+    window.Edt_Pwd->setText("pa-typed");
+    AccountEdit other;
+    other.user = "bert";
+    other.password = "pb";
+    other.wantKeyring = true;
+    QVERIFY(SaveAccountSettings(settings.path(), other, LoadAccount(settings.path()),
+                                [](const QString&) { return false; })
+                .saved());
+    QCOMPARE(ItemsFor("bert"), 1);
+    QVERIFY(testsupport::UiRecorder::waitUntil([] { return ApiUser.get() == "bert"; }));
+    QCOMPARE(ApiPassword.get(), QString("pb"));
+
+    // Written over all the same: bert's password stays where the other program put it.
+    recorder.queueAnswers({true});
+    window.sButton2->click();
+    QVERIFY(recorder.waitForEntry("notice:配置已经保存"));
+    QVERIFY(recorder.log().first().startsWith("question:配置文件已被其他程序修改。"));
+    QCOMPARE(ItemsFor("bert"), 1);
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("bert", &found), QString("pb"));
+    QCOMPARE(LookUpElsewhere("anna", &found), QString("pa-typed"));
+    QCOMPARE(ReadAll(settings.path()), File("anna", "", "keyring"));
+
+    // The other program saves again; the untouched page follows, and its save
+    // keeps that account and its entry.
+    QVERIFY(SaveAccountSettings(settings.path(), other, LoadAccount(settings.path()),
+                                [](const QString&) { return false; })
+                .saved());
+    QVERIFY(testsupport::UiRecorder::waitUntil([&] { return window.Edt_Usr->text() == "bert"; }));
+    QCOMPARE(window.Edt_Pwd->text(), QString("pb"));
+    recorder.clear();
+    window.sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    QCOMPARE(ReadAll(settings.path()), File("bert", "", "keyring"));
+    QCOMPARE(ItemsFor("bert"), 1);
+}
+
+void TestKeyring::commandLineAndWindowShareTheAccount() {
+    fake::FakeProvider provider;
+    QVERIFY(provider.start());
+    provider.loadDemoServers();
+    provider.setAccount("bert", "pb");
+    fake::TcpRelay proxy(fake::TcpRelay::Mode::ConnectProxy);
+    QVERIFY(proxy.start());
+    const QString address = QString("http://pu@127.0.0.1:%1").arg(proxy.port());
+    const QString proxySecret = "代理 p@ss";
+
+    testsupport::TempSettings settings;
+    QStringList startBoxes;
+    const auto started = Start(&startBoxes);
+    TMain& window = *started;
+    testsupport::UiRecorder recorder(&window);
+    window.Edt_Proxy->setText(address);
+    window.Edt_ProxyPwd->setText(proxySecret);
+    Save(window, "anna", "pa", true);
+    QVERIFY(recorder.waitForEntry("notice:配置已经保存"));
+    // Both passwords in the keyring, the proxy's under its address; none in the file.
+    const QByteArray file = ReadAll(settings.path());
+    QVERIFY2(!file.contains("proxypwd") && !file.contains(proxySecret.toUtf8()), file.constData());
+    QVERIFY(file.contains("\r\nproxy=" + address.toUtf8() + "\r\n"));
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("proxy " + address, &found), proxySecret);
+
+    // The command line sets another account; the open window follows, reading
+    // the new password from the keyring.
+    const QStringList config = {"--config", settings.path()};
+    const testsupport::ProgramRun set = RunCli(config + QStringList{"account", "set"}, "bert\npb\n");
+    QVERIFY2(set.code == 0, set.err.constData());
+    QVERIFY(testsupport::UiRecorder::waitUntil([&] { return window.Edt_Usr->text() == "bert"; }));
+    QCOMPARE(window.Edt_Pwd->text(), QString("pb"));
+    QCOMPARE(ApiPassword.get(), QString("pb"));
+    QCOMPARE(window.Edt_ProxyPwd->text(), proxySecret);
+    QVERIFY(window.Chk_PwdKeyring->isChecked());
+    QCOMPARE(ItemsFor("bert"), 1);
+    QCOMPARE(LookUpElsewhere("proxy " + address, &found), proxySecret);
+
+    // The command line goes through the stored proxy with its password from the keyring.
+    const testsupport::ProgramRun list = RunCli(config + QStringList{"--api-base-url", provider.baseUrl(),
+                                                    "--api-ca-file", provider.caFile(), "list"});
+    QVERIFY2(list.code == 0, list.err.constData());
+    QCOMPARE(proxy.connections(), 1);
+    QCOMPARE(QString::fromUtf8(proxy.lastCredentials()), "pu:" + proxySecret);
+
+    // Moved to the file: both passwords leave the keyring and the file keeps them encoded.
+    recorder.clear();
+    window.Chk_PwdKeyring->setChecked(false);
+    window.sButton2->click();
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    QCOMPARE(ItemsFor("bert"), 0);
+    LookUpElsewhere("proxy " + address, &found);
+    QVERIFY(!found);
+    const StoredAccount back = LoadAccount(settings.path());
+    QCOMPARE(back.proxyPassword, proxySecret);
+    QVERIFY(!ReadAll(settings.path()).contains(proxySecret.toUtf8()));
 }
 
 void TestKeyring::goneKeyringIsExplained() {

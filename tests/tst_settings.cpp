@@ -12,13 +12,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "UiRecorder.h"
 #include "api/Credentials.h"
 #include "app/iMain.h"
+#include "app/SettingsFollower.h"
 #include "base/Base64Text.h"
+#include "base/ProxyPassword.h"
 #include "base/SettingsFile.h"
 
 namespace {
@@ -32,6 +37,11 @@ void WriteAll(const QString& path, const QByteArray& data) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+QByteArray File(const QString& user, const QString& pwd) {
+    return "[config]\r\nusr=" + EncodeBase64Text(user).toLatin1() +
+           "\r\npwd=" + EncodeBase64Text(pwd).toLatin1() + "\r\n";
 }
 
 // The permission bits as the system holds them.
@@ -64,6 +74,13 @@ private Q_SLOTS:
     void perUserFolderAndFileAreOwnerOnly();
     void passwordPlaceIsRecordedOnlyWhenChosen();
     void proxyIsSavedWithTheAccount();
+    void proxyPasswordSplitsOff_data();
+    void proxyPasswordSplitsOff();
+    void proxyPasswordIsMaskedAndNeverInClear();
+    void loadSeesEachSaveWhole();
+    void windowFollowsTheFile();
+    void unsavedEditsAskBeforeOverwriting_data();
+    void unsavedEditsAskBeforeOverwriting();
 };
 
 void TestSettings::roundTrip_data() {
@@ -423,6 +440,218 @@ void TestSettings::proxyIsSavedWithTheAccount() {
         QCOMPARE(ApiProxy.get(), QString());
         QCOMPARE(LoadAccount(settings.path()).proxy, QString());
         QVERIFY(ReadAll(settings.path()).trimmed().endsWith("\r\nproxy="));
+    }
+}
+
+void TestSettings::proxyPasswordSplitsOff_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("joined");  // as the transfer gets it back
+    QTest::newRow("none") << "http://127.0.0.1:3128"
+                          << "http://127.0.0.1:3128"
+                          << ""
+                          << "http://127.0.0.1:3128";
+    QTest::newRow("user only") << "http://pu@proxy:3128"
+                               << "http://pu@proxy:3128"
+                               << ""
+                               << "http://pu@proxy:3128";
+    QTest::newRow("user and password") << "socks5://pu:hush@proxy:1080"
+                                       << "socks5://pu@proxy:1080"
+                                       << "hush"
+                                       << "socks5://pu:hush@proxy:1080";
+    QTest::newRow("no scheme") << "pu:hush@proxy:3128"
+                               << "pu@proxy:3128"
+                               << "hush"
+                               << "pu:hush@proxy:3128";
+    QTest::newRow("encoded") << "http://pu:p%40ss%3Aw@proxy:3128"
+                             << "http://pu@proxy:3128"
+                             << "p@ss:w"
+                             << "http://pu:p%40ss%3Aw@proxy:3128";
+    QTest::newRow("typed in clear, with an at sign") << "http://pu:p@ss w@proxy:3128/"
+                                                     << "http://pu@proxy:3128/"
+                                                     << "p@ss w"
+                                                     << "http://pu:p%40ss%20w@proxy:3128/";
+    QTest::newRow("at sign in the path only") << "http://proxy:3128/a@b"
+                                              << "http://proxy:3128/a@b"
+                                              << ""
+                                              << "http://proxy:3128/a@b";
+    QTest::newRow("IPv6") << "http://pu:hush@[::1]:3128"
+                          << "http://pu@[::1]:3128"
+                          << "hush"
+                          << "http://pu:hush@[::1]:3128";
+}
+
+void TestSettings::proxyPasswordSplitsOff() {
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, joined);
+    const ProxyParts parts = SplitProxyPassword(typed);
+    QCOMPARE(parts.address, address);
+    QCOMPARE(parts.password, password);
+    QCOMPARE(JoinProxyPassword(parts.address, parts.password), joined);
+
+    // An older file with the password in the address reads the same, and the
+    // next save takes it out of the address.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    WriteAll(path, "[config]\nusr=YQ==\npwd=Yg==\nproxy=" + typed.toUtf8() + "\n");
+    StoredAccount stored = LoadAccount(path);
+    QCOMPARE(stored.proxy, address);
+    QCOMPARE(stored.proxyPassword, password);
+    QVERIFY(SaveAccount(path, "a", "b", false, stored.proxy, stored.proxyPassword));
+    const QByteArray file = ReadAll(path);
+    QVERIFY2(file.contains("\nproxy=" + address.toUtf8() + "\n"), file.constData());
+    if (!password.isEmpty()) QVERIFY2(!file.contains(password.toUtf8()), file.constData());
+    stored = LoadAccount(path);
+    QCOMPARE(stored.proxy, address);
+    QCOMPARE(stored.proxyPassword, password);
+}
+
+void TestSettings::proxyPasswordIsMaskedAndNeverInClear() {
+    testsupport::TempSettings settings("a", "b");
+    const QString secret = QStringLiteral("代理 p@ss");
+    {
+        TMain window;
+        testsupport::UiRecorder recorder(&window);
+        QCOMPARE(window.Edt_ProxyPwd->echoMode(), QLineEdit::Password);
+        QCOMPARE(window.Lbl_ProxyPwd->buddy(), window.Edt_ProxyPwd);
+        // Typed into the address: it leaves the address as soon as the field is left.
+        window.Edt_Proxy->setFocus();
+        window.Edt_Proxy->insert("http://pu:" + secret + "@127.0.0.1:3128");
+        QTest::keyClick(window.Edt_Proxy, Qt::Key_Return);
+        QCOMPARE(window.Edt_Proxy->text(), QString("http://pu@127.0.0.1:3128"));
+        QCOMPARE(window.Edt_ProxyPwd->text(), secret);
+        window.sButton2->click();
+        QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+        QCOMPARE(ApiProxy.get(), "http://pu:" + QString::fromLatin1(QUrl::toPercentEncoding(secret)) +
+                                     "@127.0.0.1:3128");
+        const QByteArray file = ReadAll(settings.path());
+        QVERIFY2(!file.contains(secret.toUtf8()) && !file.contains("pu:"), file.constData());
+        QVERIFY2(file.contains("\r\nproxy=http://pu@127.0.0.1:3128\r\nproxypwd=" +
+                               EncodeBase64Text(secret).toLatin1() + "\r\n"),
+                 file.constData());
+        QCOMPARE(Mode(settings.path()), 0600);
+    }
+    // The next start shows it masked again, and requests use it.
+    ApiProxy.set({});
+    TMain window;
+    QCOMPARE(window.Edt_Proxy->text(), QString("http://pu@127.0.0.1:3128"));
+    QCOMPARE(window.Edt_ProxyPwd->text(), secret);
+    QCOMPARE(ApiProxy.get(), "http://pu:" + QString::fromLatin1(QUrl::toPercentEncoding(secret)) +
+                                     "@127.0.0.1:3128");
+}
+
+void TestSettings::loadSeesEachSaveWhole() {
+    // Another program saves over and over while the account is loaded: each
+    // load pairs a user with that same save's password.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    QVERIFY(SaveAccount(path, "user-0", "pass-0"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> saves{0};
+    std::thread writer([&] {
+        for (int n = 1; !stop && n < 100000; ++n)
+            if (SaveAccount(path, QString("user-%1").arg(n), QString("pass-%1").arg(n))) ++saves;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QSet<QString> seen;
+    QString torn;
+    int loads = 0;
+    for (; saves < 300 && clock.elapsed() < 10000 && torn.isEmpty(); ++loads) {
+        const StoredAccount account = LoadAccount(path);
+        if (account.user.mid(5) != account.password.mid(5))
+            torn = account.user + " / " + account.password;
+        seen.insert(account.user);
+    }
+    stop = true;
+    writer.join();
+    QVERIFY2(torn.isEmpty(), qPrintable(torn));
+    // The loads did run while the file kept changing.
+    QVERIFY2(seen.size() > 50, qPrintable(QString("%1 saves seen in %2 loads, %3 saves")
+                                              .arg(seen.size())
+                                              .arg(loads)
+                                              .arg(saves.load())));
+}
+
+void TestSettings::windowFollowsTheFile() {
+    testsupport::TempSettings settings("anna", "pa");
+    TMain window;
+    testsupport::UiRecorder recorder(&window);
+    auto* follower = window.findChild<SettingsFollower*>();
+    QVERIFY(follower);
+    QSignalSpy outside(follower, &SettingsFollower::changedOutside);
+    const auto follows = [&](const QString& user, const QString& password) {
+        return testsupport::UiRecorder::waitUntil([&] {
+            return window.Edt_Usr->text() == user && window.Edt_Pwd->text() == password &&
+                   ApiUser.get() == user && ApiPassword.get() == password;
+        });
+    };
+
+    // Saved by the command line: a new file renamed over the old one.
+    QVERIFY(SaveAccount(settings.path(), "bert", "pb", false, QString("http://127.0.0.1:9")));
+    QVERIFY(follows("bert", "pb"));
+    QCOMPARE(window.Edt_Proxy->text(), QString("http://127.0.0.1:9"));
+    QCOMPARE(ApiProxy.get(), QString("http://127.0.0.1:9"));
+    // Then by an editor that writes into the same file, and again after that:
+    // the watch outlives both kinds of save.
+    WriteAll(settings.path(), File("carl", "pc"));
+    QVERIFY(follows("carl", "pc"));
+    QVERIFY(SaveAccount(settings.path(), "dora", "pd"));
+    QVERIFY(follows("dora", "pd"));
+    QCOMPARE(window.Edt_Proxy->text(), QString());
+    // The window's own save is no news to it.
+    window.Edt_Pwd->setText("pd2");
+    window.sButton2->click();
+    QVERIFY(SaveAccount(settings.path(), "emil", "pe"));
+    QVERIFY(follows("emil", "pe"));
+    QCOMPARE(outside.count(), 4);
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+}
+
+void TestSettings::unsavedEditsAskBeforeOverwriting_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("no: the file stays") << false;
+    QTest::newRow("yes: the page is saved") << true;
+}
+
+void TestSettings::unsavedEditsAskBeforeOverwriting() {
+    QFETCH(bool, overwrite);
+    testsupport::TempSettings settings("anna", "pa");
+    TMain window;
+    testsupport::UiRecorder recorder(&window);
+    window.Edt_Pwd->setText("pa-typed");
+    QVERIFY(SaveAccount(settings.path(), "bert", "pb"));
+    const QByteArray saved = ReadAll(settings.path());
+    // Requests go with the account last saved; the page keeps what is typed.
+    QVERIFY(testsupport::UiRecorder::waitUntil([] { return ApiUser.get() == "bert"; }));
+    QCOMPARE(ApiPassword.get(), QString("pb"));
+    QCOMPARE(window.Edt_Usr->text(), QString("anna"));
+    QCOMPARE(window.Edt_Pwd->text(), QString("pa-typed"));
+
+    recorder.queueAnswers({overwrite});
+    window.sButton2->click();
+    QVERIFY(!recorder.log().isEmpty());
+    QVERIFY2(recorder.log().first().startsWith("question:配置文件已被其他程序修改。"),
+             qPrintable(recorder.log().first()));
+    if (overwrite) {
+        QCOMPARE(recorder.log().mid(1), QStringList{"notice:配置已经保存"});
+        QCOMPARE(LoadAccount(settings.path()).user, QString("anna"));
+        QCOMPARE(LoadAccount(settings.path()).password, QString("pa-typed"));
+        QCOMPARE(ApiUser.get(), QString("anna"));
+    } else {
+        // Nothing written, nothing said; the page now shows the file's account.
+        QCOMPARE(recorder.log().size(), 1);
+        QCOMPARE(ReadAll(settings.path()), saved);
+        QCOMPARE(window.Edt_Usr->text(), QString("bert"));
+        QCOMPARE(window.Edt_Pwd->text(), QString("pb"));
+        QCOMPARE(ApiUser.get(), QString("bert"));
+        // With the page as the file has it, a save asks nothing.
+        recorder.clear();
+        window.sButton2->click();
+        QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
     }
 }
 

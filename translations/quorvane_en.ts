@@ -33,6 +33,20 @@ Choose &quot;No&quot; to save nothing this time and leave the settings file as i
         <source>密码已改为保存在配置文件中，但未能从系统钥匙串删除原来的密码：%1。</source>
         <translation>The password is now saved in the settings file, but the old one could not be removed from the system keyring: %1.</translation>
     </message>
+    <message>
+        <source>无法从系统钥匙串读取代理服务器的密码：%1。<byte value="xd"/>
+请解锁钥匙串后重新启动，或在“配置”页重新输入代理密码并保存。</source>
+        <translation>Could not read the proxy&apos;s password from the system keyring: %1.<byte value="xd"/>
+Unlock the keyring and start again, or enter the proxy password again on the Settings page and save it.</translation>
+    </message>
+    <message>
+        <source>配置文件已被其他程序修改。仍然用本页的内容覆盖吗？<byte value="xd"/>
+<byte value="xd"/>
+选择“否”则保留文件中的内容，本页改为显示文件中的账号。</source>
+        <translation>Another program has changed the settings file. Overwrite it with the contents of this page anyway?<byte value="xd"/>
+<byte value="xd"/>
+Choose &quot;No&quot; to keep what the file holds; this page then shows the account from the file.</translation>
+    </message>
 </context>
 <context>
     <name>AppOptions</name>
@@ -439,6 +453,10 @@ Choose &quot;No&quot; to save nothing this time and leave the settings file as i
         <source>%1%2</source>
         <comment>two sentences, one after the other</comment>
         <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>无法从系统钥匙串读取代理服务器的密码：%1。</source>
+        <translation>Could not read the proxy&apos;s password from the system keyring: %1.</translation>
     </message>
 </context>
 <context>
@@ -1236,6 +1254,14 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>配置已经保存</source>
         <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>代理密码</source>
+        <translation>Proxy password</translation>
+    </message>
+    <message>
+        <source>代理服务器要求登录时填写，用户名写在地址中（如 http://用户名@proxy.example:3128）；与账号密码保存在同一处。</source>
+        <translation>Only when the proxy asks for a login; the user name goes in the address (e.g. http://user@proxy.example:3128). Kept where the account&apos;s password is kept.</translation>
     </message>
 </context>
 <context>

@@ -1,26 +1,35 @@
 #pragma once
 
 // Where the account is kept between runs: the settings file, and the system
-// keyring for the password when the user chose it. These are the start-up load
-// and the save of the settings page, with the boxes they may need.
+// keyring for the passwords when the user chose it. These are the window's
+// load and the save of the settings page, with the boxes they may need.
+
+#include <optional>
 
 #include <QString>
 
-#include "base/SettingsFile.h"
+#include "api/AccountSettings.h"
 
-// The account for the start: the file's values, the password read from the
-// keyring when the file says it is kept there. A keyring that cannot give it is
-// reported in a box; the password is then empty (or the file's, if it holds one).
-StoredAccount LoadAccountAtStart(const QString& path);
+// The account as the file holds it, completed from the keyring where it says
+// so. A keyring that cannot give a password is reported in a box; the password
+// is then empty (or the file's, if it holds one).
+AccountLoad LoadAccountForWindow(const StoredAccount& file);
+AccountLoad LoadAccountAtStart(const QString& path);
+
+// The file no longer holds what the page was filled from: whether the user
+// wants the page's values written over it all the same (a Yes/No box).
+bool AskOverwriteChangedSettings();
 
 struct SaveResult {
     bool saved = false;              // the settings were written ("配置已经保存" may follow)
     bool passwordInKeyring = false;  // where the password is now recorded to be
+    StoredAccount written;           // what the file holds after a save
 };
 
-// Saves the user name and the password, the password to the keyring when
-// wantKeyring. A keyring that fails is reported, and the password goes to the
-// file only when the user agrees; a file that cannot be written is reported as
-// "Unable to write to <path>." and keeps what it held.
-SaveResult SaveAccountFromPage(const QString& path, const QString& user, const QString& password,
-                               bool wantKeyring, const QString& proxy = {});
+// Saves the account, the passwords to the keyring when edit.wantKeyring. A
+// keyring that fails is reported, and the passwords go to the file only when
+// the user agrees; a file that cannot be written is reported as "Unable to
+// write to <path>." and keeps what it held. `base`: what the page was filled
+// from (see SaveAccountSettings).
+SaveResult SaveAccountFromPage(const QString& path, const AccountEdit& edit,
+                               const std::optional<StoredAccount>& base);

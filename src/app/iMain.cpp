@@ -35,6 +35,7 @@
 #include "app/AccountStore.h"
 #include "app/AutoRefresh.h"
 #include "app/PanelGrip.h"
+#include "app/SettingsFollower.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
@@ -44,6 +45,7 @@
 #include "base/Keyring.h"
 #include "base/Named.h"
 #include "base/Notices.h"
+#include "base/ProxyPassword.h"
 #include "base/SettingsFile.h"
 #include "base/StatusImages.h"
 #include "base/Translations.h"
@@ -353,7 +355,7 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
 
     Grp_Network = Named(new QGroupBox(tr("网络"), sTabSheet2), "Grp_Network");
     // Beside the account, under the look: a short screen has no room below the boxes.
-    Grp_Network->setGeometry(432, 120, 312, 97);
+    Grp_Network->setGeometry(432, 120, 312, 125);
     Lbl_Proxy = Named(new QLabel(tr("代理服务器"), Grp_Network), "Lbl_Proxy");
     Lbl_Proxy->setGeometry(23, 35, 75, 15);
     Edt_Proxy = Named(new QLineEdit(Grp_Network), "Edt_Proxy");
@@ -363,14 +365,27 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
         tr("例如 http://proxy.example:3128 或 socks5://127.0.0.1:1080；点“保存”后生效。\n"
            "留空时使用环境变量 https_proxy、all_proxy 中的代理，no_proxy 中的主机直接连接。"));
     Lbl_Proxy->setBuddy(Edt_Proxy);
+    // A password typed into the address leaves it at once for its own, masked field.
+    connect(Edt_Proxy, &QLineEdit::editingFinished, this, &TMain::moveProxyPasswordToItsField);
+    Lbl_ProxyPwd = Named(new QLabel(tr("代理密码"), Grp_Network), "Lbl_ProxyPwd");
+    Lbl_ProxyPwd->setGeometry(23, 66, 75, 15);
+    Edt_ProxyPwd = Named(new QLineEdit(Grp_Network), "Edt_ProxyPwd");
+    Edt_ProxyPwd->setGeometry(104, 63, 185, 23);
+    Edt_ProxyPwd->setEchoMode(QLineEdit::Password);
+    Edt_ProxyPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    Edt_ProxyPwd->setToolTip(
+        tr("代理服务器要求登录时填写，用户名写在地址中（如 http://用户名@proxy.example:3128）；"
+           "与账号密码保存在同一处。"));
+    Lbl_ProxyPwd->setBuddy(Edt_ProxyPwd);
     auto* proxyNote =
         Named(new QLabel(tr("与账号一起保存（点“保存”）"), Grp_Network), "Lbl_ProxyNote");
-    proxyNote->setGeometry(104, 62, 185, 16);
+    proxyNote->setGeometry(104, 93, 185, 16);
     ShowAsHint(proxyNote);
 
     for (QWidget* edit :
          {static_cast<QWidget*>(Edt_Usr), static_cast<QWidget*>(Edt_Pwd),
-          static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy)})
+          static_cast<QWidget*>(sDecimalSpinEdit1), static_cast<QWidget*>(Edt_Proxy),
+          static_cast<QWidget*>(Edt_ProxyPwd)})
         SetBlackOnWhite(edit);
 
     // Each label names its field to a screen reader, and Alt-less keyboard users
@@ -390,7 +405,8 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
     setTabOrder(sButton2, Chk_PwdKeyring);
     setTabOrder(Chk_PwdKeyring, Cmb_Look);
     setTabOrder(Cmb_Look, Edt_Proxy);
-    setTabOrder(Edt_Proxy, Cmb_Language);
+    setTabOrder(Edt_Proxy, Edt_ProxyPwd);
+    setTabOrder(Edt_ProxyPwd, Cmb_Language);
     // Translated captions may need more room than the places drawn for the
     // Chinese ones; the Chinese page keeps its drawn places exactly.
     if (InstalledLanguage() != UiLanguage::Chinese) FitCaptions(sTabSheet2);
@@ -417,7 +433,7 @@ void TMain::buildLookChoice() {
 void TMain::buildLanguageChoice(const QString& savedLanguage) {
     Grp_Language = Named(new QGroupBox(tr("语言"), sTabSheet2), "Grp_Language");
     // Under the network box, in the column beside the account like the look.
-    Grp_Language->setGeometry(432, 233, 312, 97);
+    Grp_Language->setGeometry(432, 261, 312, 97);
     Lbl_Language = Named(new QLabel(tr("语言："), Grp_Language), "Lbl_Language");
     Lbl_Language->setGeometry(23, 35, 121, 23);
     Cmb_Language = Named(new QComboBox(Grp_Language), "Cmb_Language");
@@ -755,34 +771,95 @@ void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
 
 void TMain::FormCreate() {
     const QString path = SettingsPath();
-    const StoredAccount account = LoadAccountAtStart(path);
-    ApiUser.set(account.user);
-    ApiPassword.set(account.password);
-    Edt_Usr->setText(account.user);
-    Edt_Pwd->setText(account.password);
-    ApiProxy.set(account.proxy);
-    Edt_Proxy->setText(account.proxy);
+    const AccountLoad account = LoadAccountAtStart(path);
+    PutAccountInUse(account);
+    showAccount(account);
     updateServerCount();
     updateEmptyText();
-    offerKeyring(account.passwordInKeyring);
     showSettingsPlace(path);
+    // From here on the window follows the file when another program saves there.
+    m_settingsFollower = new SettingsFollower(this);
+    m_settingsFollower->setLoaded(path, account.file);
+    connect(m_settingsFollower, &SettingsFollower::changedOutside, this,
+            &TMain::SettingsChangedOutside);
     ServerCache.clear();
     AutoRefreshOn = false;
-    if (account.user.isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
+    if (account.user().isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
 }
 
 void TMain::sButton2Click() {
-    ApiUser.set(Edt_Usr->text());
-    ApiPassword.set(Edt_Pwd->text());
-    ApiProxy.set(Edt_Proxy->text().trimmed());
-    updateEmptyText();
+    const SettingsFollower::Hold hold(m_settingsFollower);  // the window's own save is no news
     const QString path = SettingsPath();
-    const SaveResult result = SaveAccountFromPage(path, Edt_Usr->text(), Edt_Pwd->text(),
-                                                  Chk_PwdKeyring->isChecked(), Edt_Proxy->text());
+    const bool samePlace = path == m_settingsFollower->path();
+    // Saved meanwhile by another program: the page would undo that save unasked.
+    if (samePlace && m_settingsFollower->changedSinceLoad() && !AskOverwriteChangedSettings()) {
+        const AccountLoad account = LoadAccountForWindow(LoadAccount(path));
+        PutAccountInUse(account);
+        showAccount(account);
+        m_settingsFollower->setLoaded(path, account.file);
+        updateEmptyText();
+        return;
+    }
+    moveProxyPasswordToItsField();
+    const AccountEdit edit = pageAccount();
+    ApiUser.set(edit.user);
+    ApiPassword.set(edit.password);
+    ApiProxy.set(JoinProxyPassword(*edit.proxy, edit.proxyPassword));
+    updateEmptyText();
+    const SaveResult result = SaveAccountFromPage(
+        path, edit, samePlace ? std::optional(m_settingsFollower->loaded()) : std::nullopt);
     offerKeyring(result.passwordInKeyring);
     showSettingsPlace(path);
     if (!result.saved) return;
+    m_settingsFollower->setLoaded(path, result.written);
+    m_pageShown = pageAccount();
     ShowMsg(tr("配置已经保存"), true, tr("提示"));
+}
+
+void TMain::SettingsChangedOutside(const StoredAccount& now) {
+    const SettingsFollower::Hold hold(m_settingsFollower);  // the keyring may be waited for
+    const AccountLoad account = LoadAccountForWindow(now);
+    // Requests take the account last saved, whoever saved it; the page keeps
+    // what the user is typing, and 保存 asks before writing it over.
+    PutAccountInUse(account);
+    updateEmptyText();
+    if (pageHasEdits()) return;
+    showAccount(account);
+    m_settingsFollower->setLoaded(m_settingsFollower->path(), now);
+}
+
+AccountEdit TMain::pageAccount() const {
+    AccountEdit edit;
+    edit.user = Edt_Usr->text();
+    edit.password = Edt_Pwd->text();
+    const ProxyParts proxy = SplitProxyPassword(Edt_Proxy->text().trimmed());
+    edit.proxy = proxy.address;
+    edit.proxyPassword = proxy.password.isEmpty() ? Edt_ProxyPwd->text() : proxy.password;
+    edit.wantKeyring = Chk_PwdKeyring->isChecked();
+    return edit;
+}
+
+void TMain::showAccount(const AccountLoad& account) {
+    Edt_Usr->setText(account.user());
+    Edt_Pwd->setText(account.password);
+    Edt_Proxy->setText(account.file.proxy);
+    Edt_ProxyPwd->setText(account.proxyPassword);
+    offerKeyring(account.file.passwordInKeyring);
+    m_pageShown = pageAccount();
+}
+
+bool TMain::pageHasEdits() const {
+    const AccountEdit now = pageAccount();
+    return now.user != m_pageShown.user || now.password != m_pageShown.password ||
+           now.proxy != m_pageShown.proxy || now.proxyPassword != m_pageShown.proxyPassword ||
+           now.wantKeyring != m_pageShown.wantKeyring;
+}
+
+void TMain::moveProxyPasswordToItsField() {
+    const ProxyParts proxy = SplitProxyPassword(Edt_Proxy->text());
+    if (proxy.address == Edt_Proxy->text()) return;
+    Edt_Proxy->setText(proxy.address);
+    if (!proxy.password.isEmpty()) Edt_ProxyPwd->setText(proxy.password);
 }
 
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }

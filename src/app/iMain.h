@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "api/AccountSettings.h"
 #include "app/WindowState.h"
 #include "base/ElidedLabel.h"
 #include "inventory/InventoryUi.h"
@@ -30,6 +31,7 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTableWidget;
 class ServerListView;
+class SettingsFollower;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -74,7 +76,9 @@ public:
     // The network: a proxy for this account, saved with it (empty: the environment's).
     QGroupBox* Grp_Network = nullptr;
     QLabel* Lbl_Proxy = nullptr;
-    QLineEdit* Edt_Proxy = nullptr;
+    QLineEdit* Edt_Proxy = nullptr;  // the address, shown without its password
+    QLabel* Lbl_ProxyPwd = nullptr;
+    QLineEdit* Edt_ProxyPwd = nullptr;  // the proxy's password, masked like the account's
     // The interface's language from the next start on: the system's, Chinese or
     // English; kept with the window's layout.
     QGroupBox* Grp_Language = nullptr;
@@ -140,6 +144,8 @@ public:
     // Handlers.
     void FormCreate();
     void sButton2Click();
+    // The settings file now holds another account, saved by another program.
+    void SettingsChangedOutside(const StoredAccount& now);
     void N5Click();
     void Act_RefAllServerInfoExecute();
     void Act_RefOneSvrExecute();
@@ -195,6 +201,12 @@ private:
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
     void probeKeyring();
+    // The account as the settings page holds it, a password typed into the
+    // proxy's address taken out.
+    AccountEdit pageAccount() const;
+    void showAccount(const AccountLoad& account);
+    bool pageHasEdits() const;
+    void moveProxyPasswordToItsField();
     void Timer1Timer();
 
     // What the inventory and the server commands may touch of this window.
@@ -211,6 +223,8 @@ private:
     bool m_selectionShown = false;
     ColumnFit* m_columnFit = nullptr;
     QTimer m_widthsTimer;  // measures the widest texts once after a burst of changes
+    SettingsFollower* m_settingsFollower = nullptr;
+    AccountEdit m_pageShown;  // what the settings page showed after its last load or save
 };
 
 // The one main window, from its creation to exit.

@@ -61,22 +61,30 @@ qsizetype FindSection(const QList<Line>& lines, const QByteArray& section) {
 
 }  // namespace
 
-QString IniReadValue(const QString& path, const QString& section, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QList<Line> lines = SplitLines(WithoutBom(file.readAll()));
-    const QByteArray sec = section.toUtf8(), k = key.toUtf8();
-    const qsizetype header = FindSection(lines, sec);
-    if (header < 0) return {};
+IniValues IniParseSection(const QByteArray& data, const QString& section) {
+    IniValues values;
+    const QList<Line> lines = SplitLines(WithoutBom(data));
+    const qsizetype header = FindSection(lines, section.toUtf8());
+    if (header < 0) return values;
     for (qsizetype i = header + 1; i < lines.size() && SectionOf(lines[i].text).isNull(); ++i) {
         const QByteArray& t = lines[i].text;
-        if (IsKeyLine(t, k)) return QString::fromUtf8(t.mid(t.indexOf('=') + 1).trimmed());
+        const qsizetype eq = t.indexOf('=');
+        if (eq < 0) continue;
+        const QString key = QString::fromUtf8(t.left(eq).trimmed()).toLower();
+        // The first of two equal keys counts, as for the profile-string functions.
+        if (!values.contains(key)) values.insert(key, QString::fromUtf8(t.mid(eq + 1).trimmed()));
     }
-    return {};
+    return values;
+}
+
+IniValues IniReadSection(const QString& path, const QString& section) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return IniParseSection(file.readAll(), section);
 }
 
 bool IniWriteValues(const QString& path, const QString& section,
-                    const QList<QPair<QString, QString>>& values) {
+                    const QList<QPair<QString, QString>>& values, QByteArray* written) {
     QByteArray old;
     if (QFileInfo::exists(path)) {
         QFile file(path);
@@ -125,5 +133,7 @@ bool IniWriteValues(const QString& path, const QString& section,
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    if (written) *written = out;
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include "base/Base64Text.h"
 #include "base/IniFile.h"
+#include "base/ProxyPassword.h"
 
 namespace {
 QString g_override;
@@ -15,6 +16,7 @@ const QString kSection = QStringLiteral("config");
 const QString kFileName = QStringLiteral("config.ini");
 const QString kStoreKey = QStringLiteral("pwdstore");
 const QString kProxyKey = QStringLiteral("proxy");
+const QString kProxyPasswordKey = QStringLiteral("proxypwd");
 const QString kInKeyring = QStringLiteral("keyring");
 const QString kInFile = QStringLiteral("file");
 
@@ -82,25 +84,52 @@ bool EnsureUserConfigDir() {
            QFileInfo(dir).isDir();
 }
 
-StoredAccount LoadAccount(const QString& path) {
+namespace {
+
+StoredAccount AccountOf(const IniValues& values) {
     StoredAccount account;
-    account.user = DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("usr")));
-    account.password = DecodeBase64Text(IniReadValue(path, kSection, QStringLiteral("pwd")));
+    account.user = DecodeBase64Text(values.value(QStringLiteral("usr")));
+    account.password = DecodeBase64Text(values.value(QStringLiteral("pwd")));
     account.passwordInKeyring =
-        IniReadValue(path, kSection, kStoreKey).compare(kInKeyring, Qt::CaseInsensitive) == 0;
-    account.proxy = IniReadValue(path, kSection, kProxyKey).trimmed();
+        values.value(kStoreKey).compare(kInKeyring, Qt::CaseInsensitive) == 0;
+    // A password written into the address (by hand, or by an older version) is
+    // taken out of it, and is the newer one.
+    const ProxyParts proxy = SplitProxyPassword(values.value(kProxyKey));
+    account.proxy = proxy.address;
+    account.proxyPassword = proxy.password.isEmpty()
+                                ? DecodeBase64Text(values.value(kProxyPasswordKey))
+                                : proxy.password;
     return account;
 }
 
+}  // namespace
+
+StoredAccount LoadAccount(const QString& path) {
+    return AccountOf(IniReadSection(path, kSection));
+}
+
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
-                 bool passwordInKeyring, const std::optional<QString>& proxy) {
+                 bool passwordInKeyring, const std::optional<QString>& proxy,
+                 const QString& proxyPassword, StoredAccount* written) {
     if (Clean(QFileInfo(path).absolutePath()) == Clean(UserConfigDir())) EnsureUserConfigDir();
+    const IniValues before = IniReadSection(path, kSection);
     QList<QPair<QString, QString>> values = {
         {QStringLiteral("usr"), EncodeBase64Text(user)},
         {QStringLiteral("pwd"), passwordInKeyring ? QString() : EncodeBase64Text(password)}};
-    if (passwordInKeyring || !IniReadValue(path, kSection, kStoreKey).isEmpty())
+    if (passwordInKeyring || !before.value(kStoreKey).isEmpty())
         values.append({kStoreKey, passwordInKeyring ? kInKeyring : kInFile});
-    if (proxy && (!proxy->trimmed().isEmpty() || !IniReadValue(path, kSection, kProxyKey).isEmpty()))
-        values.append({kProxyKey, proxy->trimmed()});
-    return IniWriteValues(path, kSection, values);
+    if (proxy) {
+        const ProxyParts parts = SplitProxyPassword(proxy->trimmed());
+        const QString secret = parts.password.isEmpty() ? proxyPassword : parts.password;
+        const QString stored =
+            passwordInKeyring || parts.address.isEmpty() ? QString() : EncodeBase64Text(secret);
+        if (!parts.address.isEmpty() || !before.value(kProxyKey).isEmpty())
+            values.append({kProxyKey, parts.address});
+        if (!stored.isEmpty() || !before.value(kProxyPasswordKey).isEmpty())
+            values.append({kProxyPasswordKey, stored});
+    }
+    QByteArray bytes;
+    if (!IniWriteValues(path, kSection, values, &bytes)) return false;
+    if (written) *written = AccountOf(IniParseSection(bytes, kSection));
+    return true;
 }

@@ -2,8 +2,10 @@
 
 // The account settings file: section "config", keys "usr" and "pwd", each the
 // Base64 of the credential's UTF-8 bytes, "pwdstore" once the user has chosen to
-// keep the password in the system keyring, and "proxy" (as typed) once the user
-// has named a proxy. Readers that know only "usr" and "pwd" ignore the others.
+// keep the password in the system keyring, "proxy" (as typed, without its
+// password) once the user has named a proxy, and "proxypwd", the proxy's
+// password in Base64, once it has one that is not kept in the keyring.
+// Readers that know only "usr" and "pwd" ignore the others.
 
 #include <optional>
 
@@ -30,19 +32,28 @@ QString UserConfigDir();
 // it cannot be made.
 bool EnsureUserConfigDir();
 
+// What the file holds; two equal values are the same account as far as the
+// settings page can tell.
 struct StoredAccount {
     QString user;
     QString password;                // what "pwd" holds; empty when it is in the keyring
-    bool passwordInKeyring = false;  // "pwdstore=keyring"
-    QString proxy;                   // empty: the proxy the environment names, if any
+    bool passwordInKeyring = false;  // "pwdstore=keyring"; the proxy's password goes with it
+    QString proxy;                   // without a password; empty: the environment's proxy, if any
+    QString proxyPassword;           // what "proxypwd" holds, or the password written into "proxy"
+    bool operator==(const StoredAccount&) const = default;
 };
 
+// One read of the file, so a save that lands meanwhile is seen whole or not at all.
 StoredAccount LoadAccount(const QString& path);
 // Writes the user name and the password ("pwd" left empty when the password is
 // kept in the keyring). The choice is written only when it is the keyring or
 // the file already records one, so a file of an older version keeps its shape.
 // False when the file cannot be written; it then keeps what it held. A missing
 // per-user folder is created first.
-// The proxy is written when given and either not empty or already in the file.
+// The proxy is written when given and either not empty or already in the file;
+// a password in it is taken out and kept as proxyPassword is: in "proxypwd",
+// or nowhere in the file when the password is kept in the keyring. *written,
+// when given, receives what the file now holds.
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
-                 bool passwordInKeyring = false, const std::optional<QString>& proxy = {});
+                 bool passwordInKeyring = false, const std::optional<QString>& proxy = {},
+                 const QString& proxyPassword = {}, StoredAccount* written = nullptr);

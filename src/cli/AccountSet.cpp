@@ -17,8 +17,7 @@
 #include <unistd.h>
 #endif
 
-#include "base/Keyring.h"
-#include "base/SettingsFile.h"
+#include "api/AccountSettings.h"
 #include "cli/Output.h"
 
 namespace cli {
@@ -167,29 +166,34 @@ int AccountSet::execute(const QStringList& args) {
         return ExitUsage;
     }
 
-    // Where the password goes: as asked, else where it was kept so far.
+    // Where the password goes: as asked, else where it was kept so far. The
+    // proxy stays, its password going along wherever the account's goes.
     const QString path = SettingsPath();
-    const StoredAccount before = LoadAccount(path);
-    const bool inKeyring = toKeyring || (!toFile && before.passwordInKeyring);
-    if (inKeyring) {
-        const KeyringAnswer answer = KeyringWritePassword(user, password);
-        if (!answer.ok()) {
-            Err(CliText::tr("无法把密码保存到系统钥匙串：%1。配置文件保持原样；"
-                            "要保存在配置文件中请加上 --no-keyring。")
-                    .arg(answer.error));
-            return ExitUnreachable;
-        }
+    const AccountLoad before = CompleteFromKeyring(LoadAccount(path), false);
+    AccountEdit edit;
+    edit.user = user;
+    edit.password = password;
+    if (before.proxyPasswordTrouble)
+        Err(CliText::tr("无法从系统钥匙串读取代理服务器的密码：%1。")
+                .arg(before.proxyPasswordTrouble->error));
+    else
+        edit.proxy = before.file.proxy;  // without it, the proxy's lines stay as they are
+    edit.proxyPassword = before.proxyPassword;
+    edit.wantKeyring = toKeyring || (!toFile && before.file.passwordInKeyring);
+    const AccountSaveResult saved =
+        SaveAccountSettings(path, edit, before.file, [](const QString&) { return false; });
+    if (saved.outcome == AccountSaveResult::KeyringDeclined) {
+        Err(CliText::tr("无法把密码保存到系统钥匙串：%1。配置文件保持原样；"
+                        "要保存在配置文件中请加上 --no-keyring。")
+                .arg(saved.keyringError));
+        return ExitUnreachable;
     }
-    if (!SaveAccount(path, user, password, inKeyring)) {
+    if (!saved.saved()) {
         Err(CliText::tr("Unable to write to %1").arg(QDir::toNativeSeparators(path)));
         return ExitUsage;
     }
-    // A password the keyring still holds for this program is one copy too many.
-    if (before.passwordInKeyring && (!inKeyring || before.user != user)) {
-        const KeyringAnswer removed = KeyringDeletePassword(before.user);
-        if (removed.outcome == KeyringAnswer::Failed)
-            Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.error));
-    }
+    if (!saved.cleanupError.isEmpty())
+        Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(saved.cleanupError));
     Err(CliText::tr("配置已经保存：%1").arg(QDir::toNativeSeparators(path)));
     return ExitDone;
 }

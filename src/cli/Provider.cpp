@@ -1,9 +1,8 @@
 #include "cli/Provider.h"
 
+#include "api/AccountSettings.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
-#include "api/Credentials.h"
-#include "base/Keyring.h"
 #include "base/SettingsFile.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
@@ -13,25 +12,22 @@
 namespace cli {
 
 bool LoadAccount() {
-    StoredAccount account = ::LoadAccount(SettingsPath());
-    if (account.passwordInKeyring && !account.user.isEmpty() && account.password.isEmpty()) {
-        const KeyringAnswer answer = KeyringReadPassword(account.user);
-        if (answer.ok()) {
-            account.password = answer.password;
-        } else {
-            Err(answer.outcome == KeyringAnswer::Failed
-                    ? CliText::tr("无法从系统钥匙串读取账号“%1”的密码：%2。")
-                          .arg(account.user, answer.error)
-                    : CliText::tr("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
-                          .arg(account.user));
-        }
-    }
-    if (account.user.isEmpty() || account.password.isEmpty()) {
+    // The same settings as the window, read the same way: the account, where
+    // its passwords are kept, and the proxy.
+    const AccountLoad account = ReadAccountSettings(SettingsPath());
+    if (const auto& trouble = account.passwordTrouble)
+        Err(trouble->outcome == KeyringAnswer::Failed
+                ? CliText::tr("无法从系统钥匙串读取账号“%1”的密码：%2。")
+                      .arg(account.user(), trouble->error)
+                : CliText::tr("系统钥匙串中没有账号“%1”的密码（钥匙串可能已锁定或已更换）。")
+                      .arg(account.user()));
+    if (const auto& trouble = account.proxyPasswordTrouble)
+        Err(CliText::tr("无法从系统钥匙串读取代理服务器的密码：%1。").arg(trouble->error));
+    if (account.user().isEmpty() || account.password.isEmpty()) {
         Err(CliText::tr("请设置账号信息（quorvane-cli account set）"));
         return false;
     }
-    ApiUser.set(account.user);
-    ApiPassword.set(account.password);
+    PutAccountInUse(account);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "TcpRelay.h"
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include <QCoreApplication>
@@ -22,9 +23,9 @@ constexpr qint64 kHeld = 256 * 1024;  // towards the client, waiting for the rat
 class Pipe : public QObject {
 public:
     Pipe(QTcpSocket* client, TcpRelay::Mode mode, quint16 target, qint64 rate, int refuseStatus,
-         std::atomic<int>& count)
+         std::atomic<int>& count, std::function<void(const QByteArray&)> onCredentials)
         : m_client(client), m_mode(mode), m_target(target), m_rate(rate),
-          m_refuse(refuseStatus), m_count(count) {
+          m_refuse(refuseStatus), m_count(count), m_onCredentials(std::move(onCredentials)) {
         client->setParent(this);
         m_upstream = new QTcpSocket(this);
         m_upstream->setReadBufferSize(kHeld);
@@ -72,6 +73,12 @@ private:
             }
             m_headDone = true;
             bytes = m_head.mid(end + 4);
+            for (const QByteArray& line : m_head.left(end).split('\n')) {
+                const QByteArray header = line.trimmed();
+                const QByteArray basic = "proxy-authorization: basic ";
+                if (header.toLower().startsWith(basic))
+                    m_onCredentials(QByteArray::fromBase64(header.mid(basic.size()).trimmed()));
+            }
             const QList<QByteArray> words = m_head.left(m_head.indexOf("\r\n")).split(' ');
             const QByteArray target = words.value(1);
             const qsizetype colon = target.lastIndexOf(':');
@@ -140,6 +147,7 @@ private:
     const qint64 m_rate;
     const int m_refuse;
     std::atomic<int>& m_count;
+    const std::function<void(const QByteArray&)> m_onCredentials;
     QByteArray m_head;
     bool m_headDone = false;
     bool m_open = false;
@@ -163,6 +171,7 @@ struct TcpRelay::Impl : QThread {
     std::atomic<int> count{0};
     std::atomic<quint16> port{0};
     std::mutex lock;
+    QByteArray credentials;  // under lock
     std::condition_variable changed;
     bool ready = false;
     QPointer<QTcpServer> server;
@@ -172,7 +181,12 @@ struct TcpRelay::Impl : QThread {
         const bool ok = listener.listen(QHostAddress::LocalHost, requestedPort);
         QObject::connect(&listener, &QTcpServer::newConnection, &listener, [&] {
             while (QTcpSocket* client = listener.nextPendingConnection())
-                (new Pipe(client, mode, target, rate, refuse, count))->setParent(&listener);
+                (new Pipe(client, mode, target, rate, refuse, count,
+                          [this](const QByteArray& given) {
+                              const std::lock_guard guard(lock);
+                              credentials = given;
+                          }))
+                    ->setParent(&listener);
         });
         {
             const std::lock_guard guard(lock);
@@ -216,5 +230,10 @@ quint16 TcpRelay::port() const { return d->port; }
 QString TcpRelay::url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 int TcpRelay::connections() const { return d->count; }
+
+QByteArray TcpRelay::lastCredentials() const {
+    const std::lock_guard guard(d->lock);
+    return d->credentials;
+}
 
 }  // namespace fake

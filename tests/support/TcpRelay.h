@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -35,6 +36,8 @@ public:
 
     // Connections relayed so far (for a proxy: tunnels opened).
     int connections() const;
+    // "user:password" of the last request that gave Basic proxy credentials.
+    QByteArray lastCredentials() const;
 
 private:
     struct Impl;

@@ -1,0 +1,55 @@
+#pragma once
+
+// Follows the settings file while the window is open: another program (the
+// command line, an editor, a second copy of the window) may save an account
+// there. Saves replace the file by renaming a new one over it, which ends a
+// watch on the file itself, so its folder is watched too.
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include "base/SettingsFile.h"
+
+class SettingsFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsFollower(QObject* parent = nullptr);
+
+    // The window loaded or saved `file` at `path`: what the page was filled from,
+    // and from now on what a change is measured against.
+    void setLoaded(const QString& path, const StoredAccount& file);
+    QString path() const { return m_path; }
+    const StoredAccount& loaded() const { return m_loaded; }
+    // Whether the file at the loaded path now holds something else than was loaded.
+    bool changedSinceLoad() const;
+
+    // While a hold lasts (a save, a load that waits for the keyring) changes
+    // are only noted; they are looked at when the last hold ends.
+    class Hold {
+    public:
+        explicit Hold(SettingsFollower* follower) : m_follower(follower) { ++follower->m_holds; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        SettingsFollower* m_follower;
+    };
+
+Q_SIGNALS:
+    // The file holds an account other than the one last loaded, saved or told of.
+    void changedOutside(const StoredAccount& now);
+
+private:
+    void rewatch();
+    void look();
+
+    QFileSystemWatcher m_watcher;
+    QTimer m_settle;  // a burst of events (temporary file, rename) is looked at once
+    QString m_path;
+    StoredAccount m_loaded;
+    StoredAccount m_seen;
+    int m_holds = 0;
+    bool m_pending = false;
+};
