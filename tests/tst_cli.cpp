@@ -892,6 +892,8 @@ void TestCli::usWestAddressesEndWithoutComma() {
     QVERIFY2(QString::fromUtf8(shown.out).contains(
                  QRegularExpression(QStringLiteral("IP地址 +192\\.0\\.2\\.2,192\\.0\\.2\\.3\n"))),
              shown.out.constData());
+}
+
 void TestCli::storedProxyIsUsed_data() {
     QTest::addColumn<QString>("proxy");  // "relay": the test's own CONNECT proxy
     QTest::addColumn<QString>("proxyPassword");
