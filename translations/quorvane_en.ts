@@ -678,7 +678,7 @@ Reset the password now?</translation>
     </message>
     <message>
         <source>已导出 %1 台服务器到“%2”</source>
-        <translation>Servers exported to &quot;%2&quot;: %1</translation>
+        <translation>%1 servers exported to &quot;%2&quot;</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "app/WindowState.h"
 #include "base/ElidedLabel.h"
+#include "base/NoticePanel.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerListView.h"
 
@@ -87,7 +88,7 @@ public:
     QLabel* sLabel2 = nullptr;
     QSpinBox* sDecimalSpinEdit1 = nullptr;
     QStatusBar* sStatusBar1 = nullptr;
-    QLabel* sStatusPanel0 = nullptr;
+    NoticePanel* sStatusPanel0 = nullptr;
     QLabel* sWebLabel1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QObject* ActionList1 = nullptr;
