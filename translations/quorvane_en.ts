@@ -877,6 +877,10 @@ Reset the password now?</translation>
         <source>值</source>
         <translation>Value</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ServerList</name>
@@ -1222,6 +1226,14 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>配置已经保存</source>
         <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>编号、名称或IP (Ctrl+F)</source>
+        <translation>ID, name or IP (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>Clear the filter</translation>
     </message>
 </context>
 <context>

@@ -217,8 +217,9 @@ void TMain::buildBrowsePage() {
         Edt_Filter, &QLineEdit::textChanged, Edt_Filter,
         [edit = Edt_Filter] {
             edit->setClearButtonEnabled(true);
-            // The button is its action's: named, it is read and hovered by name.
-            for (QAction* clear : edit->actions()) clear->setText(tr("清除筛选"));
+            // The button shows its action: named, it is read and hovered by name.
+            for (auto* button : edit->findChildren<QToolButton*>())
+                if (QAction* clear = button->defaultAction()) clear->setText(tr("清除筛选"));
         },
         Qt::SingleShotConnection);
     Edt_Filter->setMaximumWidth(360);
