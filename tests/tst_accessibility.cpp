@@ -1,7 +1,8 @@
 // Using the program without a mouse and without seeing it well: every stop of
 // every window's tab chain is named for a screen reader, Tab leaves every list,
 // the tab order is the one the windows were laid out with, and the dark look
-// keeps every text readable.
+// keeps every text readable. What changes without the user moving (a refresh,
+// a notice) neither moves the focus nor goes unheard.
 
 #include <cmath>
 #include <memory>
@@ -20,8 +21,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeView>
+#include <QToolButton>
 #include <QtTest>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qplatformtheme.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <private/qguiapplication_p.h>
 
+#include "FakeProvider.h"
 #include "ListDriver.h"
 #include "UiRecorder.h"
 #include "app/iMain.h"
@@ -135,11 +143,145 @@ QList<TextOnGround> TextColours(QWidget* w) {
     return out;
 }
 
+// What a screen reader's bridge is told, in order: every accessibility event
+// of the program while one of these lives. The interface is asked for its role
+// and name at the moment of the event, as the bridge asks.
+struct Heard {
+    QAccessible::Event type;
+    QString object;  // objectName, or the class name
+    int child;
+    QAccessible::Role role;
+    QString name;
+};
+
+class AccessibilityEar {
+public:
+    AccessibilityEar() {
+        s_heard.clear();
+        m_previous = QAccessible::installUpdateHandler(&AccessibilityEar::hear);
+        // As when a screen reader starts: the platform's accessibility is switched on.
+        if (QPlatformAccessibility* platform = Platform()) platform->setActive(true);
+    }
+    ~AccessibilityEar() {
+        if (QPlatformAccessibility* platform = Platform()) platform->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+    }
+    static QPlatformAccessibility* Platform() {
+        QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+        return integration ? integration->accessibility() : nullptr;
+    }
+    QList<Heard> heard(QAccessible::Event type) const {
+        QList<Heard> out;
+        for (const Heard& h : s_heard)
+            if (h.type == type) out << h;
+        return out;
+    }
+
+private:
+    static void hear(QAccessibleEvent* event) {
+        Heard h{event->type(), {}, event->child(), QAccessible::NoRole, {}};
+        if (QObject* o = event->object())
+            h.object = o->objectName().isEmpty() ? o->metaObject()->className() : o->objectName();
+        // Only for what is announced: asking a widget that is still being made
+        // would keep an interface of its base class.
+        if (h.type == QAccessible::Focus || h.type == QAccessible::ObjectShow ||
+            h.type == QAccessible::Alert || h.type == QAccessible::NameChanged) {
+            if (QAccessibleInterface* iface = event->accessibleInterface()) {
+                h.role = iface->role();
+                h.name = iface->text(QAccessible::Name);
+            }
+        }
+        s_heard << h;
+    }
+    static inline QList<Heard> s_heard;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// True when the notice was announced as it came: an object that screen
+// readers read out when it is shown (a notification or an alert) was shown
+// with the notice as its name.
+bool Announced(const AccessibilityEar& ear, const QString& notice) {
+    for (const Heard& h : ear.heard(QAccessible::ObjectShow))
+        if ((h.role == QAccessible::Notification || h.role == QAccessible::AlertMessage) &&
+            h.name == notice)
+            return true;
+    return false;
+}
+
+// A colour with some transparency, as it shows on its ground.
+QColor OnGround(const QColor& c, const QColor& ground) {
+    const double a = c.alphaF();
+    return QColor::fromRgbF(float(c.redF() * a + ground.redF() * (1 - a)),
+                            float(c.greenF() * a + ground.greenF() * (1 - a)),
+                            float(c.blueF() * a + ground.blueF() * (1 - a)));
+}
+
+// The desktop's palette as a platform theme gives it (KDE's, GNOME's), put in
+// front of the test platform's own theme.
+class DesktopTheme : public QPlatformTheme {
+public:
+    DesktopTheme(QPlatformTheme* real, const QPalette& palette) : m_real(real), m_palette(palette) {}
+    const QPalette* palette(Palette type) const override {
+        return type == SystemPalette ? &m_palette : (m_real ? m_real->palette(type) : nullptr);
+    }
+    const QFont* font(Font type) const override { return m_real ? m_real->font(type) : nullptr; }
+    QVariant themeHint(ThemeHint hint) const override {
+        return m_real ? m_real->themeHint(hint) : QPlatformTheme::themeHint(hint);
+    }
+
+private:
+    QPlatformTheme* m_real;
+    QPalette m_palette;
+};
+
+QPalette DesktopPalette(const QString& kind) {
+    QPalette pal;
+    const auto set = [&pal](QPalette::ColorRole role, const QColor& c) {
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, role, c);
+    };
+    if (kind == "breeze dark") {
+        set(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+        set(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::Base, QColor(0x23, 0x26, 0x29));
+        set(QPalette::AlternateBase, QColor(0x31, 0x36, 0x3b));
+        set(QPalette::Text, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::Button, QColor(0x31, 0x36, 0x3b));
+        set(QPalette::ButtonText, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        set(QPalette::HighlightedText, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::ToolTipBase, QColor(0x31, 0x36, 0x3b));
+        set(QPalette::ToolTipText, QColor(0xef, 0xf0, 0xf1));
+        // A placeholder meant for a light ground, barely there on a dark one.
+        set(QPalette::PlaceholderText, QColor(0x2c, 0x30, 0x34));
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, QColor(0x65, 0x69, 0x6d));
+    } else {
+        set(QPalette::Window, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::WindowText, QColor(0x23, 0x26, 0x29));
+        set(QPalette::Base, QColor(0xfc, 0xfc, 0xfc));
+        set(QPalette::AlternateBase, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::Text, QColor(0x23, 0x26, 0x29));
+        set(QPalette::Button, QColor(0xef, 0xf0, 0xf1));
+        set(QPalette::ButtonText, QColor(0x23, 0x26, 0x29));
+        set(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        set(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
+        // Half-transparent text, as Qt makes a placeholder when a theme gives none.
+        QColor half(0x23, 0x26, 0x29);
+        half.setAlpha(128);
+        set(QPalette::PlaceholderText, half);
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, QColor(0xa0, 0xa1, 0xa2));
+    }
+    return pal;
+}
+
 }  // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -151,12 +293,26 @@ private Q_SLOTS:
     void labelsNameTheirFields();
     void darkLookKeepsTextReadable();
     void lookChoiceFollowsAtOnce();
+    void hintsReadableInEveryLook_data();
+    void hintsReadableInEveryLook();
+    void refreshKeepsTheFocusAndIsHeard_data();
+    void refreshKeepsTheFocusAndIsHeard();
+    void emptyListIsDescribed();
+    void filterIsReadOnce();
+    void detailsRowIsReadWhole();
 
 private:
+    fake::FakeProvider m_provider;
     std::unique_ptr<testsupport::TempSettings> m_settings;
     std::unique_ptr<TMain> m_window;
     std::unique_ptr<TOSForm> m_dialog;
 };
+
+void TestAccessibility::initTestCase() {
+    QVERIFY(m_provider.start());
+    testsupport::UseProvider(m_provider);
+    m_provider.setAccount("user", "pass");
+}
 
 void TestAccessibility::init() {
     m_settings = std::make_unique<testsupport::TempSettings>("user", "pass");
@@ -169,6 +325,9 @@ void TestAccessibility::init() {
 }
 
 void TestAccessibility::cleanup() {
+    QVERIFY(testsupport::WaitForNoWorkers());
+    m_provider.clearScripts();
+    m_provider.setDelayMs(0);
     m_dialog.reset();
     m_window.reset();
     ServerCache.clear();
@@ -312,7 +471,7 @@ void TestAccessibility::darkLookKeepsTextReadable() {
     QVERIFY(group.data(HeaderRole).toBool());
     pairs.append({"group caption", group.data(Qt::ForegroundRole).value<QColor>(),
                   list.color(QPalette::Base)});
-    pairs.append({"empty list hint", list.color(QPalette::Disabled, QPalette::Text),
+    pairs.append({"empty list hint", list.color(QPalette::PlaceholderText),
                   list.color(QPalette::Base)});
     pairs.append({"reinstall warning", m_dialog->sLabel2->palette().color(QPalette::WindowText),
                   m_dialog->palette().color(QPalette::Window)});
@@ -357,6 +516,210 @@ void TestAccessibility::lookChoiceFollowsAtOnce() {
                                                          : index == 1 ? "system"
                                                                       : "dark"));
     }
+}
+
+void TestAccessibility::hintsReadableInEveryLook_data() {
+    QTest::addColumn<int>("look");  // the entry of the look list
+    QTest::addColumn<QString>("desktop");
+    for (const char* desktop : {"light", "breeze dark"}) {
+        QTest::addRow("标准 on a %s desktop", desktop) << 0 << desktop;
+        QTest::addRow("跟随系统 on a %s desktop", desktop) << 1 << desktop;
+        QTest::addRow("深色 on a %s desktop", desktop) << 2 << desktop;
+    }
+}
+
+void TestAccessibility::hintsReadableInEveryLook() {
+    QFETCH(int, look);
+    QFETCH(QString, desktop);
+    // The desktop switches its palette under the running program.
+    QPlatformTheme* real = QGuiApplicationPrivate::platform_theme;
+    DesktopTheme theme(real, DesktopPalette(desktop));
+    QGuiApplicationPrivate::platform_theme = &theme;
+    const auto restore = qScopeGuard([real] {
+        QGuiApplicationPrivate::platform_theme = real;
+        QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
+    });
+    m_window->Cmb_Look->setCurrentIndex(look);
+    Q_EMIT m_window->Cmb_Look->activated(look);
+    QWindowSystemInterface::handleThemeChange<QWindowSystemInterface::SynchronousDelivery>();
+    QCoreApplication::processEvents();
+    if (look == 1)
+        QCOMPARE(QApplication::palette().color(QPalette::Base),
+                 DesktopPalette(desktop).color(QPalette::Base));
+
+    ServerCache.clear();
+    RebuildServerList();  // the empty list's hint is painted
+    QList<TextOnGround> pairs;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (QLineEdit* edit : {m_window->Edt_Filter, m_window->Edt_Proxy}) {
+            QVERIFY(!edit->placeholderText().isEmpty());
+            const QPalette pal = edit->palette();
+            const QColor ground = pal.color(group, QPalette::Base);
+            pairs.append({edit->objectName() + " placeholder",
+                          OnGround(pal.color(group, QPalette::PlaceholderText), ground), ground});
+        }
+        for (const char* name : {"Lbl_SettingsPlace", "Lbl_ProxyNote", "Lbl_LanguageNote"}) {
+            auto* hint = m_window->findChild<QLabel*>(name);
+            QVERIFY2(hint, name);
+            const QPalette pal = hint->palette();
+            const QColor ground = pal.color(group, hint->backgroundRole());
+            pairs.append({QString(name),
+                          OnGround(pal.color(group, hint->foregroundRole()), ground), ground});
+        }
+        const QPalette list = m_window->ServerList->palette();
+        const QColor ground = list.color(group, QPalette::Base);
+        pairs.append({"empty list hint", OnGround(list.color(group, QPalette::PlaceholderText), ground),
+                      ground});
+    }
+    for (const TextOnGround& p : pairs)
+        QVERIFY2(Contrast(p.text, p.ground) >= 4.5,
+                 qPrintable(QString("%1: %2 on %3 is %4:1")
+                                .arg(p.where, p.text.name(), p.ground.name())
+                                .arg(Contrast(p.text, p.ground), 0, 'f', 2)));
+}
+
+void TestAccessibility::refreshKeepsTheFocusAndIsHeard_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("delayMs");  // how long the provider takes to answer
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("F5") << "f5" << 0 << "全部服务器信息刷新完成";
+    QTest::newRow("F5, slow answer") << "f5" << 400 << "全部服务器信息刷新完成";
+    QTest::newRow("Ctrl+R") << "ctrl+r" << 0 << "操作--[刷新]成功";
+    QTest::newRow("a command") << "boot" << 0 << "操作--[启动]成功";
+    QTest::newRow("saving the account") << "save" << 0 << "配置已经保存";
+}
+
+void TestAccessibility::refreshKeepsTheFocusAndIsHeard() {
+    QFETCH(QString, how);
+    QFETCH(int, delayMs);
+    QFETCH(QString, notice);
+    testsupport::UiRecorder ui(m_window.get());
+    m_window->Act_RefAllServerInfo->trigger();
+    QVERIFY(ui.waitForEntry("notice:全部服务器信息刷新完成"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    ui.clear();
+    m_provider.setDelayMs(delayMs);
+    QTreeView* list = m_window->ServerList;
+    if (how == "ctrl+r" || how == "boot") {
+        const QString id = how == "boot" ? QString("58214")
+                                         : testsupport::ShownColumn(list, 0).value(1);
+        QVERIFY(testsupport::ClickServer(*m_window, id));
+    }
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+
+    QStringList focusMoves;
+    const auto watch = connect(qApp, &QApplication::focusChanged, this,
+                               [&](QWidget*, QWidget* now) {
+                                   focusMoves << (now ? now->objectName() : QString("nothing"));
+                               });
+    AccessibilityEar ear;
+    if (how == "f5") {
+        QTest::keyClick(list, Qt::Key_F5);
+    } else if (how == "ctrl+r") {
+        QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier);
+    } else if (how == "boot") {
+        QVERIFY(m_window->Menu_boot->isEnabled());
+        m_window->Menu_boot->trigger();
+    } else {
+        m_window->sButton2->click();
+    }
+    QVERIFY(ui.waitForEntry("notice:" + notice));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    QCoreApplication::processEvents();
+    disconnect(watch);
+
+    // The focus never left the list, not even for a moment.
+    QCOMPARE(focusMoves, QStringList());
+    QStringList spokenFocus;
+    for (const Heard& h : ear.heard(QAccessible::Focus))
+        spokenFocus << QString("%1/%2 %3").arg(h.object).arg(h.child).arg(h.name);
+    QCOMPARE(spokenFocus, QStringList());
+    QCOMPARE(QApplication::focusWidget(), list);
+    // And the result was told, with its words.
+    QVERIFY2(Announced(ear, notice), qPrintable(notice));
+    QCOMPARE(m_window->statusText(), notice);
+    QCOMPARE(m_window->sStatusPanel0->toolTip(), notice);
+}
+
+void TestAccessibility::emptyListIsDescribed() {
+    ServerListView* list = m_window->ServerList;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(iface);
+    const auto described = [&] { return iface->text(QAccessible::Description); };
+    QCOMPARE(iface->text(QAccessible::Name), QString("服务器列表"));
+    // Servers shown: nothing is painted over them, nothing more is read.
+    QVERIFY(list->showsServers());
+    QCOMPARE(described(), QString());
+
+    m_window->Edt_Filter->setText("no such server");
+    QTRY_VERIFY(!list->showsServers());
+    QCOMPARE(described(), QString("没有符合筛选条件的服务器"));
+    m_window->Edt_Filter->clear();
+    QTRY_VERIFY(list->showsServers());
+    QCOMPARE(described(), QString());
+
+    ServerCache.clear();
+    RebuildServerList();
+    QCOMPARE(described(), QString("按 F5 或右键选择“立刻刷新全部”加载服务器"));
+
+    // While a refresh of the whole list runs.
+    testsupport::UiRecorder ui(m_window.get());
+    m_provider.setDelayMs(300);
+    m_window->Act_RefAllServerInfo->trigger();
+    QTRY_COMPARE(described(), QString("正在刷新…"));
+    QVERIFY(ui.waitForEntry("notice:全部服务器信息刷新完成"));
+    QVERIFY(testsupport::WaitForNoWorkers());
+    QCOMPARE(described(), QString());
+
+    ServerCache.clear();
+    RebuildServerList();
+    m_window->Edt_Usr->clear();
+    m_window->Edt_Pwd->clear();
+    m_window->sButton2->click();
+    QCOMPARE(described(), QString("请先在“配置”页填写账号和密码"));
+    // What is read is what is painted.
+    QCOMPARE(described(), list->emptyText());
+}
+
+void TestAccessibility::filterIsReadOnce() {
+    QLineEdit* filter = m_window->Edt_Filter;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(filter);
+    QVERIFY(iface);
+    const QString name = iface->text(QAccessible::Name);
+    const QString description = iface->text(QAccessible::Description);
+    QCOMPARE(name, QString("筛选"));
+    QVERIFY2(!description.contains(name), qPrintable(description));
+
+    QTest::keyClicks(filter, "web");
+    QToolButton* clear = nullptr;
+    for (QToolButton* b : filter->findChildren<QToolButton*>())
+        if (b->isVisible()) clear = b;
+    QVERIFY(clear);
+    QCOMPARE(SpokenName(clear), QString("清除筛选"));
+    QCOMPARE(clear->toolTip(), QString("清除筛选"));
+    clear->click();
+    QCOMPARE(filter->text(), QString());
+}
+
+void TestAccessibility::detailsRowIsReadWhole() {
+    QVERIFY(testsupport::ClickServer(*m_window, "201"));
+    QTableWidget* details = m_window->ListView1;
+    QTRY_VERIFY(details->isVisible());
+    QVERIFY(details->rowCount() > 3);
+    details->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(details->hasFocus());
+    details->setCurrentCell(1, 0);
+    AccessibilityEar ear;
+    QTest::keyClick(details, Qt::Key_Down);
+    QCOMPARE(details->currentRow(), 2);
+    const QList<Heard> focus = ear.heard(QAccessible::Focus);
+    QVERIFY(!focus.isEmpty());
+    const QString caption = details->item(2, 0)->text();
+    const QString value = details->item(2, 1)->text();
+    QVERIFY(!caption.isEmpty() && !value.isEmpty());
+    const QString spoken = focus.last().name;
+    QVERIFY2(spoken.contains(caption) && spoken.contains(value), qPrintable(spoken));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyleOptionHeader>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@
 #include "app/AppOptions.h"
 #include "app/WindowState.h"
 #include "app/iMain.h"
+#include "base/Notices.h"
 #include "base/Translations.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
@@ -262,6 +264,8 @@ private Q_SLOTS:
     void translationFileComplete();
     void everyTextInTheLanguage();
     void captionsShowWhole();
+    void noticesShowWhole();
+    void sortedColumnCaptionsShowWhole();
     void commandLineHelp();
     void commandLineRejectsBadLanguage();
 
@@ -749,6 +753,96 @@ void TestLanguage::captionsShowWhole() {
     Report(cut, "captions cut:");
     Report(overlapping, "controls overlapping:");
     QVERIFY(cut.isEmpty() && overlapping.isEmpty());
+}
+
+void TestLanguage::noticesShowWhole() {
+    // The notice panel has the width drawn for the Chinese notices; another
+    // language's notices are longer, and the panel gives them the room.
+    Program program;
+    QVERIFY(program.start());
+    TMain& window = *program.window;
+    QLabel* panel = window.sStatusPanel0;
+    const bool english = Expected() == UiLanguage::English;
+    // `shown`: what of the notice must be in view (a path can make it longer
+    // than any status bar; the tooltip has it whole).
+    const auto check = [&](const QString& notice, const QString& shown) {
+        QCOMPARE(window.statusText(), notice);
+        QCOMPARE(panel->toolTip(), notice);  // whole, in every language
+        if (!english) {
+            QCOMPARE(panel->width(), 200);
+            return;
+        }
+        QVERIFY(notice.startsWith(shown));
+        const int needed = panel->fontMetrics().horizontalAdvance(shown);
+        QVERIFY2(UiRecorder::waitUntil([&] { return panel->contentsRect().width() >= needed; }),
+                 qPrintable(QString("%1: %2 < %3")
+                                .arg(notice)
+                                .arg(panel->contentsRect().width())
+                                .arg(needed)));
+    };
+    program.ui->clear();
+    program.select(QStringLiteral("10234"));
+    window.Menu_reboot->trigger();
+    QVERIFY(WaitForNoWorkers());
+    QVERIFY(program.ui->log().size() == 1 && program.ui->log()[0].startsWith("notice:"));
+    const QString rebooted = program.ui->log()[0].mid(7);
+    if (english) QCOMPARE(rebooted, QString("Command [Reboot/Boot] succeeded"));
+    check(rebooted, rebooted);
+
+    // The export's notice tells the count first: a cut one still says it.
+    const QString exported =
+        QCoreApplication::translate("ListExport", "已导出 %1 台服务器到“%2”")
+            .arg(12)
+            .arg(QStringLiteral("/home/user/servers.csv"));
+    if (english) QVERIFY2(exported.startsWith("12 "), qPrintable(exported));
+    PostNotice(exported);
+    check(exported, english ? QStringLiteral("12 servers exported") : exported);
+
+    // Back to a short one: the panel is never narrower than drawn.
+    window.ShowMsg(QStringLiteral("OK"), false, QString());
+    QTRY_COMPARE(panel->width(), 200);
+}
+
+void TestLanguage::sortedColumnCaptionsShowWhole() {
+    // A sorted column shows its mark beside the caption; in English the
+    // captions still show whole, in Chinese the columns keep their drawn widths.
+    Program program;
+    QVERIFY(program.start());
+    QHeaderView* header = program.window->ServerList->header();
+    QStringList cut;
+    for (int column = 0; column < header->count(); ++column) {
+        const QPoint at(header->sectionViewportPosition(column) + 4, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        if (Expected() != UiLanguage::English) {
+            if (column == 4) QCOMPARE(header->sectionSize(column), 50);  // "状态"
+            continue;
+        }
+        // What the header paints: its caption cut to the label's room, less
+        // the margins and the mark beside it.
+        QStyleOptionHeader opt;
+        opt.initFrom(header);
+        opt.rect = QRect(0, 0, header->sectionSize(column), header->height());
+        opt.section = column;
+        opt.orientation = Qt::Horizontal;
+        opt.state |= QStyle::State_Horizontal;
+        opt.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder
+                                ? QStyleOptionHeader::SortDown
+                                : QStyleOptionHeader::SortUp;
+        opt.text = header->model()->headerData(column, Qt::Horizontal).toString();
+        QStyle* style = header->style();
+        int margin = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const auto arrow = Qt::Alignment(
+            style->styleHint(QStyle::SH_Header_ArrowAlignment, nullptr, header));
+        if (arrow & Qt::AlignVCenter)
+            margin += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+        const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+        const QString shown =
+            header->fontMetrics().elidedText(opt.text, Qt::ElideRight, label.width() - margin);
+        if (shown != opt.text) cut << opt.text + " shown as " + shown;
+    }
+    Report(cut, "column captions cut when sorted:");
+    QVERIFY(cut.isEmpty());
 }
 
 void TestLanguage::commandLineHelp() {

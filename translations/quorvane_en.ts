@@ -710,7 +710,7 @@ Reset the password now?</translation>
     </message>
     <message>
         <source>已导出 %1 台服务器到“%2”</source>
-        <translation>Servers exported to &quot;%2&quot;: %1</translation>
+        <translation>%1 servers exported to &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -908,6 +908,10 @@ Reset the password now?</translation>
     <message>
         <source>值</source>
         <translation>Value</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1262,6 +1266,14 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>代理服务器要求登录时填写，用户名写在地址中（如 http://用户名@proxy.example:3128）；与账号密码保存在同一处。</source>
         <translation>Only when the proxy asks for a login; the user name goes in the address (e.g. http://user@proxy.example:3128). Kept where the account&apos;s password is kept.</translation>
+    </message>
+    <message>
+        <source>编号、名称或IP (Ctrl+F)</source>
+        <translation>ID, name or IP (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>Clear the filter</translation>
     </message>
 </context>
 <context>

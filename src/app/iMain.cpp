@@ -44,6 +44,7 @@
 #include "base/CutTextTips.h"
 #include "base/Keyring.h"
 #include "base/Named.h"
+#include "base/NoticePanel.h"
 #include "base/Notices.h"
 #include "base/ProxyPassword.h"
 #include "base/SettingsFile.h"
@@ -210,11 +211,19 @@ void TMain::buildBrowsePage() {
     Edt_Filter = Named(new QLineEdit, "Edt_Filter");
     Edt_Filter->setAccessibleName(tr("筛选"));
     Edt_Filter->setPlaceholderText(tr("筛选：编号、名称或IP (Ctrl+F)"));
+    // Read after the name; without it the placeholder would be, name and all.
+    Edt_Filter->setAccessibleDescription(tr("编号、名称或IP (Ctrl+F)"));
     // The clear button shows only while there is text, so it is made with the
     // first text: its icon costs a look through the icon theme at start-up.
     connect(
         Edt_Filter, &QLineEdit::textChanged, Edt_Filter,
-        [edit = Edt_Filter] { edit->setClearButtonEnabled(true); }, Qt::SingleShotConnection);
+        [edit = Edt_Filter] {
+            edit->setClearButtonEnabled(true);
+            // The button shows its action: named, it is read and hovered by name.
+            for (auto* button : edit->findChildren<QToolButton*>())
+                if (QAction* clear = button->defaultAction()) clear->setText(tr("清除筛选"));
+        },
+        Qt::SingleShotConnection);
     Edt_Filter->setMaximumWidth(360);
     Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
     SetBlackOnWhite(Edt_Filter);
@@ -246,6 +255,7 @@ void TMain::buildBrowsePage() {
     header->setSortIndicatorShown(true);
     header->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header, &QHeaderView::sectionClicked, this, &TMain::sortByHeader);
+    if (InstalledLanguage() != UiLanguage::Chinese) ServerList->fitColumnsToCaptions();
 
     // The name column gives up width first when the details panel opens, then
     // the address, then the others, so the status column stays in view. Spare
@@ -503,8 +513,7 @@ void TMain::buildStatusBar() {
     sStatusBar1->setFixedHeight(StatusBarHeight());
     setStatusBar(sStatusBar1);
 
-    sStatusPanel0 = Named(new QLabel, "sStatusPanel0");
-    sStatusPanel0->setFixedWidth(200);
+    sStatusPanel0 = Named(new NoticePanel, "sStatusPanel0");
     sStatusBar1->addWidget(sStatusPanel0);
 
     RefreshProgress = Named(new QProgressBar, "RefreshProgress");
@@ -756,7 +765,7 @@ void TMain::restoreLayout(const WindowLayout& layout) {
 QString TMain::statusText() const { return sStatusPanel0->text(); }
 
 void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
-    sStatusPanel0->setText(str);
+    sStatusPanel0->showNotice(str);
     if (showboll) {
         // The notification area takes no more than this; cut here so what we
         // record is what the user can see.

@@ -10,6 +10,7 @@
 #include "api/AccountSettings.h"
 #include "app/WindowState.h"
 #include "base/ElidedLabel.h"
+#include "base/NoticePanel.h"
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerListView.h"
 
@@ -91,7 +92,7 @@ public:
     QLabel* sLabel2 = nullptr;
     QSpinBox* sDecimalSpinEdit1 = nullptr;
     QStatusBar* sStatusBar1 = nullptr;
-    QLabel* sStatusPanel0 = nullptr;
+    NoticePanel* sStatusPanel0 = nullptr;
     QLabel* sWebLabel1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QObject* ActionList1 = nullptr;

@@ -1,6 +1,7 @@
 #include "base/AppLook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QSvgRenderer>
@@ -37,6 +39,40 @@ QFont CjkFont(const QString& first, int pixels) {
 namespace {
 
 LookChoice g_look = LookChoice::Standard;
+
+// The relative luminance and contrast ratio of the web's accessibility rules.
+double Luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mix(const QColor& from, const QColor& to, double share) {
+    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+    return QColor::fromRgbF(float(mix(from.redF(), to.redF())), float(mix(from.greenF(), to.greenF())),
+                            float(mix(from.blueF(), to.blueF())));
+}
+
+// A hint is set back from the text toward its ground, but never so far that it
+// stops being readable: 4.5:1 is the floor for small text, and the margin
+// above it keeps thin strokes of a small font readable once smoothed.
+constexpr double kHintContrast = 5.0;
+
+QColor HintColor(const QColor& text, const QColor& base, const QColor& window) {
+    const QColor solidText = Mix(base, text, text.alphaF());
+    for (double share = 0.4; share > 0.0; share -= 0.02) {
+        const QColor hint = Mix(solidText, base, share);
+        if (Contrast(hint, base) >= kHintContrast && Contrast(hint, window) >= kHintContrast)
+            return hint;
+    }
+    return solidText;
+}
 
 QPalette FusionPalette() {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -68,6 +104,32 @@ void PaintWarning(QWidget* w) {
     w->setPalette(pal);
 }
 
+// The desktop's palette changes under the program (a dark theme is chosen):
+// the hints are worked out again from its new colours.
+class DesktopHints : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp &&
+            CurrentLook() == LookChoice::System) {
+            const QPalette now = QGuiApplication::palette();
+            const QPalette wanted = SystemLookPalette(now);
+            if (wanted.placeholderText() != now.placeholderText())
+                QApplication::setPalette(wanted);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void FollowDesktopHints() {
+    static QPointer<DesktopHints> follower;
+    if (follower || !qApp) return;
+    follower = new DesktopHints(qApp);
+    qApp->installEventFilter(follower);
+}
+
 }  // namespace
 
 QPalette StandardPalette() {
@@ -82,12 +144,11 @@ QPalette StandardPalette() {
     pal.setColor(QPalette::Highlight, QColor(0x1f, 0x6f, 0xd1));
     pal.setColor(QPalette::HighlightedText, Qt::white);
     pal.setColor(QPalette::Link, QColor(0x1f, 0x4e, 0x9a));
-    pal.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
     // A command that cannot be chosen must look so.
     const QColor grey(0x9a, 0x9a, 0x9a);
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, grey);
-    return pal;
+    return WithReadableHints(pal);
 }
 
 QPalette DarkPalette() {
@@ -112,7 +173,6 @@ QPalette DarkPalette() {
         pal.setColor(group, QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
         pal.setColor(group, QPalette::ToolTipBase, button);
         pal.setColor(group, QPalette::ToolTipText, text);
-        pal.setColor(group, QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
         pal.setColor(group, QPalette::BrightText, Qt::white);
         for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
             pal.setColor(group, role, text);
@@ -123,7 +183,26 @@ QPalette DarkPalette() {
         pal.setColor(QPalette::Disabled, role, grey);
     pal.setColor(QPalette::Disabled, QPalette::HighlightedText, grey);
     pal.setColor(QPalette::Disabled, QPalette::Highlight, button);
+    return WithReadableHints(pal);
+}
+
+QPalette WithReadableHints(QPalette pal) {
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::PlaceholderText,
+                     HintColor(pal.color(group, QPalette::Text), pal.color(group, QPalette::Base),
+                               pal.color(group, QPalette::Window)));
     return pal;
+}
+
+QPalette SystemLookPalette(const QPalette& desktop) {
+    // Only the hints are the program's own: every other colour stays the
+    // desktop's, and keeps following it.
+    QPalette hints;
+    const QPalette readable = WithReadableHints(desktop);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        hints.setColor(group, QPalette::PlaceholderText,
+                       readable.color(group, QPalette::PlaceholderText));
+    return hints.resolve(desktop);
 }
 
 void ApplyLook(LookChoice choice) {
@@ -137,8 +216,11 @@ void ApplyLook(LookChoice choice) {
             break;
         case LookChoice::System:
             // An empty palette resolves to the platform theme's, dark or light,
-            // and keeps following it when the desktop changes.
+            // and keeps following it when the desktop changes; the hints are
+            // worked out from it, since a desktop's own may be barely visible.
             QApplication::setPalette(QPalette());
+            QApplication::setPalette(SystemLookPalette(QGuiApplication::palette()));
+            FollowDesktopHints();
             break;
     }
     // The windows hear of a new palette through posted events: deliver them now,

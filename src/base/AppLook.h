@@ -24,6 +24,12 @@ LookChoice CurrentLook();
 // The fixed palettes; the desktop's one is whatever the platform gives.
 QPalette StandardPalette();
 QPalette DarkPalette();
+// The palette of the look that follows the desktop, for the desktop's palette:
+// the desktop's own colours, with hints that stay readable on them.
+QPalette SystemLookPalette(const QPalette& desktop);
+// The palette with its hint colour (placeholders, notes under a field) worked
+// out from its text and ground colours, readable on both grounds.
+QPalette WithReadableHints(QPalette palette);
 // True when the palette in use has light text on a dark ground.
 bool DarkPaletteInUse();
 // Names in the state file, and back (anything unknown: Standard).

@@ -26,5 +26,14 @@ QSize PlainHeader::sectionSizeFromContents(int logicalIndex) const {
     opt.icon = decoration.value<QIcon>();
     if (opt.icon.isNull()) opt.icon = decoration.value<QPixmap>();
     if (isSortIndicatorShown()) opt.sortIndicator = QStyleOptionHeader::SortDown;
-    return style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this);
+    // Room for the sort mark beside the caption, as Qt's own measure leaves.
+    if (isSortIndicatorShown()) {
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+        if (orientation() == Qt::Horizontal)
+            size.rwidth() += size.height() + margin;
+        else
+            size.rheight() += size.width() + margin;
+    }
+    return size;
 }

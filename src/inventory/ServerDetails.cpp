@@ -21,6 +21,12 @@ void FillList(QTableWidget* list, const QList<DetailRow>& rows) {
             const QString& text = c == 0 ? rows[r].caption : rows[r].value;
             auto* item = new QTableWidgetItem(text);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            // The arrows move the current cell down the caption column, while
+            // the whole row is selected: a screen reader hears the row.
+            if (c == 0 && !rows[r].value.isEmpty())
+                item->setData(Qt::AccessibleTextRole,
+                              QCoreApplication::translate("ServerDetails", "%1：%2")
+                                  .arg(rows[r].caption, rows[r].value));
             list->setItem(r, c, item);
         }
     }

@@ -48,6 +48,11 @@ ServerListView::ServerListView(QWidget* parent) : QTreeView(parent) {
     connect(m_servers, &QAbstractItemModel::dataChanged, this, &ServerListView::textsChanged);
 }
 
+void ServerListView::fitColumnsToCaptions() {
+    for (int c = 0; c < header()->count(); ++c)
+        setColumnWidth(c, std::max(columnWidth(c), header()->sectionSizeHint(c)));
+}
+
 QList<int> ServerListView::neededWidths() const {
     QList<int> widths(ColumnCount, 0);
     const ServerTable& table = m_servers->table();
@@ -110,12 +115,20 @@ void ServerListView::showGroups() {
         if (isRowHidden(r, {}) != empty) setRowHidden(r, {}, empty);
         if (!empty && !isExpanded(header)) expand(header);
     }
+    describeEmptyList();
+}
+
+void ServerListView::describeEmptyList() {
+    // What the empty list paints is what a screen reader reads with its name.
+    const QString description = showsServers() ? QString() : m_emptyText;
+    if (accessibleDescription() != description) setAccessibleDescription(description);
 }
 
 void ServerListView::setEmptyText(const QString& text) {
     if (text == m_emptyText) return;
     m_emptyText = text;
     viewport()->update();
+    describeEmptyList();
 }
 
 bool ServerListView::showsServers() const {
@@ -132,9 +145,23 @@ void ServerListView::paintEvent(QPaintEvent* event) {
     QTreeView::paintEvent(event);
     if (m_emptyText.isEmpty() || showsServers()) return;
     QPainter p(viewport());
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    // A hint, in the colour of hints: the greyed-out text of a desktop's
+    // palette can be too faint to read.
+    p.setPen(palette().color(QPalette::PlaceholderText));
     const QRect area = viewport()->rect().adjusted(16, 16, -16, -16);
     p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+}
+
+QModelIndex ServerListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = QTreeView::moveCursor(action, modifiers);
+    if (!to.data(HeaderRole).toBool()) return to;
+    // A group's header cannot be selected: the keys pass over it to the
+    // nearest server the way they went (a shown group always has one).
+    const bool up = action == MoveUp || action == MovePrevious || action == MovePageUp;
+    const QModelIndex server = up ? indexAbove(to) : indexBelow(to);
+    if (server.isValid()) return server;
+    const QModelIndex from = currentIndex();
+    return from.isValid() ? from : indexBelow(to);
 }
 
 void ServerListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -181,13 +208,11 @@ void ClearServerRows(ServerListView* list) {
 
 void RebuildServerList(ServerListView* list, const TServerCache& cache) {
     list->selectionModel()->clear();
-    // Disabling the list sends the keyboard focus elsewhere; it comes back with
-    // the list, so a keyboard user goes on where they were.
-    const bool hadFocus = list->hasFocus() || (list->window()->focusWidget() == list);
-    list->setEnabled(false);
+    // The rows are filled in one step of the user-interface thread, so no input
+    // reaches the list meanwhile. Disabling it for that step would send the
+    // keyboard focus to the next control and back, and a screen reader would
+    // announce each move, though the user never left the list.
     list->serverModel()->follow(cache);
-    list->setEnabled(true);
-    if (hadFocus) list->setFocus(Qt::OtherFocusReason);
 }
 
 void RebuildServerList() {

@@ -29,10 +29,14 @@ public:
     ServerListProxy* listProxy() const { return m_proxy; }
 
     // Drawn in the middle of the list while it shows no server: what to do next.
+    // It is the list's accessible description meanwhile.
     void setEmptyText(const QString& text);
     QString emptyText() const { return m_emptyText; }
     // True while at least one server row is shown.
     bool showsServers() const;
+    // Widens each column that is narrower than its caption with the sort mark
+    // beside it (translated captions can be longer than the drawn widths allow).
+    void fitColumnsToCaptions();
     // Per column, the width its widest text needs (0 for the columns not measured).
     QList<int> neededWidths() const;
 
@@ -45,6 +49,7 @@ Q_SIGNALS:
     void textsChanged();
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
@@ -53,6 +58,7 @@ protected:
 
 private:
     void showGroups();
+    void describeEmptyList();
 
     ServerModel* m_servers = nullptr;
     ServerListProxy* m_proxy = nullptr;
