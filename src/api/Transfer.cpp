@@ -283,8 +283,96 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy,
 
 enum class Stop { None, Silence, Deadline, Cancelled, Closing };
 
-// Drives one easy handle on the calling thread, looking at cancel, close,
-// silence and the deadline between rounds.
+// How driving the transfer ended.
+struct Drive {
+    Stop stop = Stop::None;
+    CURLcode code = CURLE_OK;       // when libcurl finished it
+    CURLMcode multiCode = CURLM_OK;  // when libcurl could not drive it
+};
+
+// Drives the one easy handle of `multi` on the calling thread, looking at
+// cancel, close, silence and the deadline between rounds.
+Drive DriveTransfer(CURLM* multi, const Exchange& x) {
+    const TransferRequest& request = x.request;
+    const Clock::time_point started = Clock::now();
+    Drive drive;
+    for (;;) {
+        int running = 0;
+        drive.multiCode = curlapi::multi_perform(multi, &running);
+        if (drive.multiCode != CURLM_OK) return drive;
+        int left = 0;
+        bool finished = running == 0;
+        while (CURLMsg* message = curlapi::multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                drive.code = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished) return drive;
+        const auto now = Clock::now();
+        const auto since = [now](Clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(now - t).count();
+        };
+        if (ShuttingDown())
+            drive.stop = Stop::Closing;
+        else if (request.cancel && request.cancel->load())
+            drive.stop = Stop::Cancelled;
+        else if (since(x.lastByte) >= ApiTransferTimeoutMs)
+            drive.stop = Stop::Silence;
+        else if (request.deadlineMs > 0 && since(started) >= request.deadlineMs)
+            drive.stop = Stop::Deadline;
+        if (drive.stop != Stop::None) return drive;
+        drive.multiCode = curlapi::multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        if (drive.multiCode != CURLM_OK) return drive;
+    }
+}
+
+// How the transfer ended, for the caller.
+TransferResult Outcome(Exchange& x, const Drive& drive, const QByteArray& settingsProxy,
+                       const QString& host) {
+    const TransferRequest& request = x.request;
+    TransferResult result;
+    result.bodyBytes = x.handed;
+    if (drive.multiCode != CURLM_OK) {
+        result.failure =
+            Failures::tr("与服务商通信出错（libcurl 多路接口错误 %1）").arg(int(drive.multiCode));
+    } else if (drive.stop == Stop::None && drive.code == CURLE_OK) {
+        curlapi::easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
+        if (x.status >= 200 && x.status < 300 && x.head.endsWithConnection() && !x.tlsEnded) {
+            result.failure = Failures::tr("服务商的应答被截断：连接断开时没有 TLS 结束通知");
+        } else if (x.status >= 200 && x.status < 300) {
+            // A charset decoder may still hold the start of a cut sequence: it is
+            // dropped, as a whole-body conversion drops it.
+            result.end = TransferResult::End::Done;
+        } else {
+            result.failure = StatusReason(x.status);
+        }
+    } else if (drive.stop == Stop::Closing) {
+        result.end = TransferResult::End::Cancelled;
+        result.failure = Failures::tr("程序正在关闭");
+    } else if (drive.stop == Stop::Cancelled) {
+        result.end = TransferResult::End::Cancelled;
+        result.failure = Failures::tr("已取消");
+    } else if (drive.stop == Stop::Silence) {
+        result.failure =
+            Failures::tr("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
+    } else if (drive.stop == Stop::Deadline) {
+        result.failure = Failures::tr("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
+    } else if (x.sinkStopped) {
+        result.end = TransferResult::End::StoppedBySink;
+    } else if (x.headFault != AnswerHead::Fault::None) {
+        result.failure = HeadReason(x.headFault);
+    } else if (x.tooLarge) {
+        result.failure =
+            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
+    } else if (x.badStatus) {
+        result.failure = StatusReason(x.status);
+    } else {
+        result.failure = CurlReason(x, drive.code, settingsProxy, host);
+    }
+    return result;
+}
+
 TransferResult Run(const TransferRequest& request) {
     TransferResult result;
     const QUrl url(request.url, QUrl::StrictMode);
@@ -306,18 +394,11 @@ TransferResult Run(const TransferRequest& request) {
     Exchange x(request);
     x.easy = curlapi::easy_init();
     CURLM* multi = curlapi::multi_init();
-    if (!x.easy || !multi) {
+    const CURLcode refused = x.easy ? SetOptions(x, request.url.toUtf8(), settingsProxy) : CURLE_OK;
+    if (!x.easy || !multi || refused != CURLE_OK ||
+        curlapi::multi_add_handle(multi, x.easy) != CURLM_OK) {
         if (x.easy) curlapi::easy_cleanup(x.easy);
         if (multi) curlapi::multi_cleanup(multi);
-        result.failure = Failures::tr("与服务商通信出错（libcurl 无法启动）");
-        return result;
-    }
-    const QByteArray wireUrl = request.url.toUtf8();
-    const CURLcode refused = SetOptions(x, wireUrl, settingsProxy);
-    const bool added = refused == CURLE_OK && curlapi::multi_add_handle(multi, x.easy) == CURLM_OK;
-    if (!added) {
-        curlapi::easy_cleanup(x.easy);
-        curlapi::multi_cleanup(multi);
         result.failure = refused != CURLE_OK
                              ? Failures::tr("与服务商通信出错（libcurl 不接受程序的设置，错误 %1）")
                                    .arg(int(refused))
@@ -325,83 +406,9 @@ TransferResult Run(const TransferRequest& request) {
         return result;
     }
     t_exchange = &x;
-
-    const Clock::time_point started = Clock::now();
-    Stop stop = Stop::None;
-    CURLcode code = CURLE_OK;
-    CURLMcode multiCode = CURLM_OK;
-    bool finished = false;
-    while (!finished) {
-        int running = 0;
-        multiCode = curlapi::multi_perform(multi, &running);
-        if (multiCode != CURLM_OK) break;
-        int left = 0;
-        while (CURLMsg* message = curlapi::multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                code = message->data.result;
-                finished = true;
-            }
-        }
-        if (finished || running == 0) {
-            finished = true;
-            break;
-        }
-        const auto now = Clock::now();
-        const auto since = [now](Clock::time_point t) {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(now - t).count();
-        };
-        if (ShuttingDown())
-            stop = Stop::Closing;
-        else if (request.cancel && request.cancel->load())
-            stop = Stop::Cancelled;
-        else if (since(x.lastByte) >= ApiTransferTimeoutMs)
-            stop = Stop::Silence;
-        else if (request.deadlineMs > 0 && since(started) >= request.deadlineMs)
-            stop = Stop::Deadline;
-        if (stop != Stop::None) break;
-        multiCode = curlapi::multi_poll(multi, nullptr, 0, kPollMs, nullptr);
-        if (multiCode != CURLM_OK) break;
-    }
+    const Drive drive = DriveTransfer(multi, x);
     t_exchange = nullptr;
-
-    result.bodyBytes = x.handed;
-    if (multiCode != CURLM_OK) {
-        result.failure =
-            Failures::tr("与服务商通信出错（libcurl 多路接口错误 %1）").arg(int(multiCode));
-    } else if (stop == Stop::None && code == CURLE_OK) {
-        curlapi::easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
-        if (x.status >= 200 && x.status < 300 && x.head.endsWithConnection() && !x.tlsEnded) {
-            result.failure = Failures::tr("服务商的应答被截断：连接断开时没有 TLS 结束通知");
-        } else if (x.status >= 200 && x.status < 300) {
-            // A charset decoder may still hold the start of a cut sequence: it is
-            // dropped, as a whole-body conversion drops it.
-            result.end = TransferResult::End::Done;
-        } else {
-            result.failure = StatusReason(x.status);
-        }
-    } else if (stop == Stop::Closing) {
-        result.end = TransferResult::End::Cancelled;
-        result.failure = Failures::tr("程序正在关闭");
-    } else if (stop == Stop::Cancelled) {
-        result.end = TransferResult::End::Cancelled;
-        result.failure = Failures::tr("已取消");
-    } else if (stop == Stop::Silence) {
-        result.failure =
-            Failures::tr("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
-    } else if (stop == Stop::Deadline) {
-        result.failure = Failures::tr("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
-    } else if (x.sinkStopped) {
-        result.end = TransferResult::End::StoppedBySink;
-    } else if (x.headFault != AnswerHead::Fault::None) {
-        result.failure = HeadReason(x.headFault);
-    } else if (x.tooLarge) {
-        result.failure =
-            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
-    } else if (x.badStatus) {
-        result.failure = StatusReason(x.status);
-    } else {
-        result.failure = CurlReason(x, code, settingsProxy, url.host());
-    }
+    result = Outcome(x, drive, settingsProxy, url.host());
     curlapi::multi_remove_handle(multi, x.easy);
     curlapi::easy_cleanup(x.easy);
     curlapi::multi_cleanup(multi);
