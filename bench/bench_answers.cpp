@@ -6,6 +6,7 @@
 // Run by hand: QT_QPA_PLATFORM=offscreen build/bench/bench_answers
 
 #include <cstdio>
+#include <functional>
 
 #include <QApplication>
 #include <QFile>
@@ -42,6 +43,18 @@ void Measure(const char* what, F&& run) {
 }
 
 QString Outcome(bool ok) { return ok ? QStringLiteral("accepted") : LastApiFailure(); }
+
+// The server list's text, taken in one pass up to ApiMaxBodyBytes as the
+// refresh takes it, then held whole for `check`.
+bool ReadListText(const std::function<bool(const QByteArray& body)>& check) {
+    QByteArray body;
+    const ApiStream stream{[&body](const char* data, size_t size) {
+                               body.append(data, qsizetype(size));
+                               return true;
+                           },
+                           [&] { return check(body) ? QString() : QStringLiteral("rejected"); }};
+    return CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
+}
 
 }  // namespace
 
@@ -84,8 +97,7 @@ int main(int argc, char** argv) {
                                      .arg(announced ? "announced" : "not announced");
             Measure(qPrintable(what), [] {
                 // As the refresh-all takes it: in one pass, up to ApiMaxBodyBytes.
-                return Outcome(
-                    CallApiReading(UrlGetAllServerInfo(), [](const QByteArray&) { return true; }));
+                return Outcome(ReadListText([](const QByteArray&) { return true; }));
             });
         }
 
@@ -108,10 +120,9 @@ int main(int argc, char** argv) {
                         const Json e = CallApi(UrlGetAllServerInfo());
                         return Outcome(e.value("success", 0) == 1);
                     }
-                    const bool ok =
-                        CallApiReading(UrlGetAllServerInfo(), [](const QByteArray& body) {
-                            return Json::accept(body.constData(), body.constData() + body.size());
-                        });
+                    const bool ok = ReadListText([](const QByteArray& body) {
+                        return Json::accept(body.constData(), body.constData() + body.size());
+                    });
                     return Outcome(ok);
                 });
     }

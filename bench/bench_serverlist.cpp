@@ -422,10 +422,12 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
     Stats domMs, streamMs;
     std::unique_ptr<QThread> parser(QThread::create([&] {
         QByteArray body;
-        CallApiReading(allUrl, [&](const QByteArray& b) {
-            body = b;
-            return true;
-        });
+        const ApiStream whole{[&body](const char* data, size_t size) {
+                                  body.append(data, qsizetype(size));
+                                  return true;
+                              },
+                              [] { return QString(); }};
+        CallApiStreaming(allUrl, whole);
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer clock;
             clock.start();

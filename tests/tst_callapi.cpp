@@ -15,12 +15,71 @@
 #include "api/Envelope.h"
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
+#include "inventory/ServerAnswer.h"
+#include "operations/OsList.h"
 
 using fake::Fault;
 
 namespace {
 const QString kNonce = QStringLiteral("&seccode=[A-Za-z0-9]{8}$");
+
+// Each kind of answer, asked for as the program asks for it.
+enum class AnswerKind { List, Status, Command, OsList };
+enum class Limit { Cap, Bound };
+
+struct KindCase {
+    AnswerKind kind;
+    const char* name;
+    const char* act;
+    QByteArray head;  // a successful answer of that kind, without its closing brace
+};
+
+const KindCase kKinds[] = {
+    {AnswerKind::List, "server list", "getallsvrinfo", R"({"success":1,"msg":[])"},
+    {AnswerKind::Status, "status", "status",
+     R"({"success":"1","msg":{"servertype":"vs1","id":"S1"})"},
+    {AnswerKind::Command, "command", "reboot", R"({"success":1,"msg":"ok")"},
+    {AnswerKind::OsList, "OS list", "listos", R"({"success":1,"msg":"[a,b]")"},
+};
+
+// Why the request failed, empty when it succeeded.
+QString Ask(AnswerKind kind) {
+    ReftimeClock clock;
+    switch (kind) {
+        case AnswerKind::List: {
+            ServerListReader reader(clock);
+            ServerListAnswer answer;
+            const ApiStream stream{
+                [&reader](const char* data, size_t size) { return reader.feed(data, size); },
+                [&] {
+                    answer = reader.finish();
+                    return reader.failure();
+                }};
+            const bool ok = CallApiStreaming(UrlGetAllServerInfo(), stream) ==
+                            ApiOutcome::Succeeded && answer.succeeded;
+            return ok ? QString() : RequestFailureDetails();
+        }
+        case AnswerKind::Status: {
+            ServerRecordAnswer answer;
+            const bool read = CallApiReading(UrlStatus("S1"), [&](const QByteArray& body) {
+                answer = ReadServerRecordAnswer(body, clock);
+                return answer.isObject;
+            });
+            return read && answer.succeeded ? QString() : RequestFailureDetails();
+        }
+        case AnswerKind::Command:
+            return SucceededByJsonText(CallApi(UrlCommand("reboot", "42")))
+                       ? QString()
+                       : RequestFailureDetails();
+        case AnswerKind::OsList: {
+            QString why;
+            return GetOSList("S1", &why).isEmpty() ? why : QString();
+        }
+    }
+    return QStringLiteral("no such kind");
 }
+
+}  // namespace
 
 class TestCallApi : public QObject {
     Q_OBJECT
@@ -45,6 +104,10 @@ private Q_SLOTS:
     void oversizedAnswersAreRefused();
     void failureReasons_data();
     void failureReasons();
+    void answerLimitsByKind_data();
+    void answerLimitsByKind();
+    void transportFaultReasons_data();
+    void transportFaultReasons();
 
 private:
     void expectFailure(const Json& envelope);
@@ -334,6 +397,97 @@ void TestCallApi::failureReasons() {
     thread->start();
     thread->wait();
     QCOMPARE(other, QString());
+}
+
+void TestCallApi::answerLimitsByKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("reason");  // empty: the answer is read
+    for (int k = 0; k < int(std::size(kKinds)); ++k) {
+        const bool list = kKinds[k].kind == AnswerKind::List;
+        QTest::newRow(qPrintable(QString("%1, 8 MiB + 1 byte").arg(kKinds[k].name)))
+            << k << int(Limit::Cap) << (list ? "" : "服务商的应答过大（超过 8 MB）");
+        QTest::newRow(qPrintable(QString("%1, over a slow line").arg(kKinds[k].name)))
+            << k << int(Limit::Bound) << (list ? "" : "服务商在 0.5 秒内没有答完");
+    }
+}
+
+void TestCallApi::answerLimitsByKind() {
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    QFETCH(QString, reason);
+    const KindCase& k = kKinds[kind];
+    if (Limit(limit) == Limit::Cap) {
+        // Blanks inside the answer take it one byte past 8 MiB, the server list's
+        // cap left as it is.
+        m_provider.setStreamedBodyFor(k.act, k.head, " ", 8 * 1024 * 1024 + 1, "}");
+    } else {
+        // A byte every 10 ms never falls silent: the whole answer, head
+        // included, takes well over a second, past the lowered bound.
+        ApiRequestDeadlineMs = 500;
+        m_provider.setTrickleMs(10);
+        m_provider.setTrickledBodyFor(k.act, k.head + "}");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString failure = Ask(k.kind);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(failure, reason);
+    QCOMPARE(m_provider.requestCount(), 1);
+    if (Limit(limit) == Limit::Bound)  // read past the bound, or given up at it
+        QVERIFY2(reason.isEmpty() ? elapsed > 1000 : elapsed < 1000,
+                 qPrintable(QString::number(elapsed)));
+}
+
+void TestCallApi::transportFaultReasons_data() {
+    QTest::addColumn<QByteArray>("answer");  // the whole answer as sent, head included
+    QTest::addColumn<int>("ending");
+    QTest::addColumn<QString>("reason");  // empty: the answer is read
+    const QByteArray body = R"({"success":1,"msg":[]})";
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const int close = int(fake::Ending::Close), cut = int(fake::Ending::Cut);
+    QTest::newRow("two interim answers, then the answer")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(2) + ok + length + "\r\n" + body
+        << close << "";
+    QTest::newRow("a flood of interim answers")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n").repeated(100000) + ok + length + "\r\n" +
+               body
+        << close << "服务商发来过多的临时应答（HTTP 1xx）";
+    QTest::newRow("100,000 header lines")
+        << ok + QByteArray("X-Filler: a\r\n").repeated(100000) + length + "\r\n" + body << close
+        << "服务商的应答头过大（超过 64 KB）";
+    QTest::newRow("a header line of 1 MB")
+        << ok + "X-Filler: " + QByteArray(1 << 20, 'a') + "\r\n" + length + "\r\n" + body << close
+        << "服务商的应答头里有一行过长";
+    QTest::newRow("two different lengths")
+        << ok + length + "Content-Length: 5\r\n\r\n" + body << close
+        << "服务商的应答长度自相矛盾（Content-Length 不一致）";
+    QTest::newRow("the same length twice") << ok + length + length + "\r\n" + body << close << "";
+    QTest::newRow("a body to the close, TLS ended in order")
+        << ok + "\r\n" + body << close << "";
+    QTest::newRow("a body to the close, cut without TLS's end")
+        << ok + "\r\n" + body.left(12) << cut << "服务商的应答被截断：连接断开时没有 TLS 结束通知";
+    QTest::newRow("404 announcing a huge length")
+        << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 999999999999\r\n\r\n<html>")
+        << close << "服务商返回 HTTP 状态 404";
+    QTest::newRow("503 announcing a huge length")
+        << QByteArray("HTTP/1.1 503 Busy\r\nContent-Length: 999999999999\r\n\r\n<html>")
+        << close << "服务商返回 HTTP 状态 503";
+}
+
+void TestCallApi::transportFaultReasons() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, ending);
+    QFETCH(QString, reason);
+    m_provider.setRawAnswerFor("getallsvrinfo", answer, fake::Ending(ending));
+    const Json envelope = CallApi(UrlGetAllServerInfo());
+    QCOMPARE(LastApiFailure(), reason);
+    QCOMPARE(m_provider.requestCount(), 1);
+    if (reason.isEmpty())
+        QCOMPARE(JsonText(envelope), QString(R"({"success":1,"msg":[]})"));
+    else
+        expectFailure(envelope);
 }
 
 QTEST_MAIN(TestCallApi)

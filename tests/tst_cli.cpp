@@ -238,6 +238,8 @@ private Q_SLOTS:
     void storedProxyIsUsed_data();
     void storedProxyIsUsed();
     void kindRulesMatchTheMenu();
+    void listOverTheRowCap_data();
+    void listOverTheRowCap();
 
 private:
     QStringList globalOptions() const;
@@ -948,6 +950,36 @@ void TestCli::kindRulesMatchTheMenu() {
     for (KindCommand c :
          {KindCommand::Boot, KindCommand::Halt, KindCommand::Reinstall, KindCommand::ResetPassword})
         QVERIFY(!cli::RefusalFor(c, -1).isEmpty());
+}
+
+void TestCli::listOverTheRowCap_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a million servers") << 1000000 << 0 << "";
+    QTest::newRow("one more") << 1000001 << 3 << "服务商的应答列出的服务器过多（超过 1000000 台）";
+}
+
+void TestCli::listOverTheRowCap() {
+    QFETCH(int, records);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    // The smallest records the list keeps, about 30 MB of them: far below the
+    // byte cap, so only the count of rows can refuse them.
+    const QByteArray prefix = R"({"success":1,"msg":[)";
+    const QByteArray record = R"({"servertype":"vs3","id":"7"},)";
+    const QByteArray last = R"({"servertype":"vs3","id":"8"}]})";
+    m_provider.setStreamedBodyFor("getallsvrinfo", prefix, record,
+                                  prefix.size() + qint64(records - 1) * record.size() + last.size(),
+                                  last);
+    // Nothing matches the filter: the rows are all read, none is printed.
+    const CliRun r = run({"list", "--filter", "no-such-name", "--json"});
+    QCOMPARE(r.code, code);
+    QCOMPARE(m_provider.requestCount(), 1);
+    if (says.isEmpty())
+        QCOMPARE(r.err, QByteArray());
+    else
+        QVERIFY2(r.text().contains(says), qPrintable(r.text()));
 }
 
 QTEST_MAIN(TestCli)

@@ -15,6 +15,7 @@
 #include "api/ApiUrls.h"
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
+#include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
 
 using testsupport::UiRecorder;
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void refreshAllBox();
     void commandBox_data();
     void commandBox();
+    void listOverTheRowCap_data();
+    void listOverTheRowCap();
 
 private:
     void kinds();
@@ -148,6 +151,37 @@ void TestFailureDetails::commandBox() {
     const QString shown = m_ui->details().value(0);
     QVERIFY2(shown.startsWith(details), qPrintable(shown));
     QVERIFY(!shown.contains(kPassword));
+}
+
+void TestFailureDetails::listOverTheRowCap_data() {
+    QTest::addColumn<int>("servers");
+    QTest::addColumn<QString>("details");  // empty: the list is shown
+    QTest::newRow("at the cap") << 40 << "";
+    QTest::newRow("one over") << 41 << "服务商的应答列出的服务器过多（超过 40 台）";
+    QTest::newRow("far over") << 5000 << "服务商的应答列出的服务器过多（超过 40 台）";
+}
+
+void TestFailureDetails::listOverTheRowCap() {
+    QFETCH(int, servers);
+    QFETCH(QString, details);
+    const int cap = MaxListRows;
+    MaxListRows = 40;
+    m_provider.generateServers(servers);
+    m_window->Act_RefAllServerInfo->trigger();
+    const bool finished = m_ui->waitForEntry("notice:全部服务器信息刷新完成");
+    MaxListRows = cap;
+    m_provider.loadDemoServers();
+    QVERIFY(finished);
+    if (details.isEmpty()) {
+        QCOMPARE(m_ui->log(), QStringList{"notice:全部服务器信息刷新完成"});
+        QCOMPARE(ServerCache.count(), servers);
+        QCOMPARE(testsupport::ShownColumn(m_window->ServerList, 0).size(), servers);
+        return;
+    }
+    QCOMPARE(m_ui->log(), (QStringList{"notice:连接 API 出错", "box:api反馈错误",
+                                       "notice:全部服务器信息刷新完成"}));
+    QCOMPARE(m_ui->details().value(0), details);
+    QCOMPARE(ServerCache.count(), 0);
 }
 
 QTEST_MAIN(TestFailureDetails)

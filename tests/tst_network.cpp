@@ -300,11 +300,27 @@ void TestNetwork::proxies_data() {
     QTest::newRow("the settings' proxy") << none << none << none << "relay" << 0 << 1 << "";
     QTest::newRow("the settings' proxy wins over the environment's")
         << QByteArray("http://127.0.0.1:9") << none << none << "relay" << 0 << 1 << "";
+    // The user named it for this account: no_proxy of the environment does not
+    // go around it.
+    QTest::newRow("the settings' proxy wins over no_proxy")
+        << none << none << QByteArray("127.0.0.1") << "relay" << 0 << 1 << "";
+    QTest::newRow("the settings' proxy wins over no_proxy=*")
+        << none << none << QByteArray("*") << "relay" << 0 << 1 << "";
     QTest::newRow("a proxy that refuses the tunnel")
         << none << none << none << "relay" << 403 << 0
         << "代理服务器拒绝了连接（HTTP 状态 403）";
     QTest::newRow("a proxy nobody answers at")
         << none << none << none << "dead" << 0 << 0 << "无法连接代理服务器：连接被拒绝";
+    // A label longer than 63 characters is refused by the resolver itself:
+    // the lookup fails at once, without asking any name server.
+    const QString nowhere = QString(64, 'x') + ".invalid";
+    for (const char* scheme : {"http", "socks5", "socks5h", "socks4"})
+        QTest::newRow(qPrintable(QString("a %1 proxy whose host cannot be found").arg(scheme)))
+            << none << none << none << QString("%1://%2:1080").arg(scheme, nowhere) << 0 << 0
+            << "无法连接代理服务器：找不到代理服务器的主机";
+    QTest::newRow("a SOCKS proxy from the environment whose host cannot be found")
+        << QByteArray("socks5h://" + nowhere.toLatin1() + ":1080") << none << none << "" << 0
+        << 0 << "无法连接代理服务器：找不到代理服务器的主机";
 }
 
 void TestNetwork::proxies() {
@@ -329,7 +345,7 @@ void TestNetwork::proxies() {
     EnvironmentVariable https("https_proxy", named(httpsProxy));
     EnvironmentVariable all("all_proxy", named(allProxy));
     EnvironmentVariable direct("no_proxy", noProxy);
-    ApiProxy.set(setting == "relay" ? proxy.url() : setting == "dead" ? dead : QString());
+    ApiProxy.set(setting == "relay" ? proxy.url() : setting == "dead" ? dead : setting);
 
     const Json answer = CallApi(UrlGetAllServerInfo());
     QCOMPARE(LastApiFailure(), failure);

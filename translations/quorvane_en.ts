@@ -654,6 +654,42 @@ Reset the password now?</translation>
         <source>服务商答复：无法列出操作系统</source>
         <translation>The provider answered: the operating systems cannot be listed</translation>
     </message>
+    <message>
+        <source>服务商的应答头过大（超过 %1 KB）</source>
+        <translation>The provider&apos;s answer has too large a header (over %1 KB)</translation>
+    </message>
+    <message>
+        <source>服务商发来过多的临时应答（HTTP 1xx）</source>
+        <translation>The provider sent too many interim responses (HTTP 1xx)</translation>
+    </message>
+    <message>
+        <source>服务商的应答长度自相矛盾（Content-Length 不一致）</source>
+        <translation>The provider&apos;s answer contradicts itself about its length (differing Content-Length)</translation>
+    </message>
+    <message>
+        <source>服务商的应答头里有一行过长</source>
+        <translation>The provider&apos;s answer has an overlong header line</translation>
+    </message>
+    <message>
+        <source>与服务商通信出错（libcurl 内存不足）</source>
+        <translation>Error communicating with the provider (libcurl ran out of memory)</translation>
+    </message>
+    <message>
+        <source>与服务商通信出错（libcurl 不接受程序的设置，错误 %1）</source>
+        <translation>Error communicating with the provider (libcurl refused the program&apos;s settings, error %1)</translation>
+    </message>
+    <message>
+        <source>与服务商通信出错（libcurl 多路接口错误 %1）</source>
+        <translation>Error communicating with the provider (libcurl multi interface error %1)</translation>
+    </message>
+    <message>
+        <source>服务商的应答被截断：连接断开时没有 TLS 结束通知</source>
+        <translation>The provider&apos;s answer was cut off: the connection ended without a TLS close notification</translation>
+    </message>
+    <message>
+        <source>服务商的应答列出的服务器过多（超过 %1 台）</source>
+        <translation>The provider&apos;s answer lists too many servers (over %1)</translation>
+    </message>
 </context>
 <context>
     <name>Keyring</name>

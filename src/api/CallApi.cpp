@@ -19,10 +19,11 @@ qint64 ApiMaxBodyBytes = 96LL * 1024 * 1024;
 
 namespace {
 
-// Answers read whole into a JSON tree (a command's, a server's status, an OS
-// list) are small by nature; the tree costs several times the text, so these
-// are held to far less than the server list, which is read in one pass.
-constexpr qint64 kMaxTreeBodyBytes = 8LL * 1024 * 1024;
+// Every answer but the server list (a command's, a server's status, an OS
+// list) is small by nature and is held whole in memory, often as a tree that
+// costs several times the text: these are held to far less than the server
+// list, which is read in one pass, and to the overall deadline.
+constexpr qint64 kMaxSmallBodyBytes = 8LL * 1024 * 1024;
 
 thread_local QString t_lastFailure;
 
@@ -81,11 +82,11 @@ Json CallApi(const QString& url, qint64 maxBodyBytes) {
     return std::move(*value);
 }
 
-Json CallApi(const QString& url) { return CallApi(url, kMaxTreeBodyBytes); }
+Json CallApi(const QString& url) { return CallApi(url, kMaxSmallBodyBytes); }
 
 bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read) {
     QByteArray body;
-    const TransferResult result = FetchWhole(url, ApiMaxBodyBytes, 0, body);
+    const TransferResult result = FetchWhole(url, kMaxSmallBodyBytes, ApiRequestDeadlineMs, body);
     if (result.end != TransferResult::End::Done) {
         Failed(result.failure);
         return false;

@@ -8,7 +8,8 @@
 // A request reaches the provider at most once: the transport (api/Transfer.h)
 // never resends it, follows no redirect (a 3xx is a failure like any other
 // non-2xx status), and gives up after ApiTransferTimeoutMs of silence or a rate
-// below the floor; answers read whole into memory also after
+// below the floor. Every answer but the server list is read whole into memory:
+// those are held to 8 MiB (decompressed) and given up after
 // ApiRequestDeadlineMs in all.
 //
 // Blocks the calling thread. On the user-interface thread the window keeps
@@ -45,14 +46,15 @@ QString LastApiFailure();
 // (and any other caller with a failure box) pass it to ShowBox as its details.
 QString RequestFailureDetails();
 
-// The same request for an answer the caller reads itself, in one pass over its
-// text (a server's status): `read` gets the body and says whether it was a JSON
-// object. When the request fails or `read` says no, the notice is posted as by
-// CallApi and the result is false.
+// The same request, with the same cap and deadline, for an answer the caller
+// reads itself in one pass over its text (a server's status): `read` gets the
+// body and says whether it was a JSON object. When the request fails or `read`
+// says no, the notice is posted as by CallApi and the result is false.
 bool CallApiReading(const QString& url, const std::function<bool(const QByteArray& body)>& read);
 
 // A large answer (the server list) read piece by piece while it arrives, never
-// held whole: `feed` gets the next piece of UTF-8 text and says whether reading
+// held whole, up to ApiMaxBodyBytes and with no deadline (it is waited for as
+// long as it keeps arriving): `feed` gets the next piece of UTF-8 text and says whether reading
 // on is of use; `finish` is called once the answer has ended (or `feed` said no)
 // and returns why the answer could not be used, empty when it could.
 enum class ApiOutcome { Succeeded, Failed, Cancelled };

@@ -20,6 +20,10 @@ decltype(&::curl_multi_info_read) multi_info_read = nullptr;
 
 namespace {
 
+// 7.88: CURLOPT_PROTOCOLS_STR, CURL_VERSION_THREADSAFE, curl_multi_poll.
+constexpr unsigned int kOldestLibcurl = 0x075800;
+static_assert(LIBCURL_VERSION_NUM >= kOldestLibcurl, "built against a libcurl older than 7.88");
+
 bool LoadOnce() {
     // libcurl.so.4: the soname of every libcurl 7 and 8. It stays loaded for the run.
     static QLibrary library(QStringLiteral("curl"), 4);
@@ -39,12 +43,19 @@ bool LoadOnce() {
           ResolveInto(library, "curl_multi_poll", &multi_poll) &&
           ResolveInto(library, "curl_multi_info_read", &multi_info_read)))
         return false;
+    // Before any other call into it: no other thread gets past Load() until this returns.
+    if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
     const curl_version_info_data* info = version_info(CURLVERSION_NOW);
-    // Its OpenSSL must be the one the program talks to (OpenSslLibrary).
-    if (!info || !info->ssl_version || qstrncmp(info->ssl_version, "OpenSSL/3.", 10) != 0 ||
-        !sslapi::Load())
+    if (!info) return false;
+    // The options and answers this program relies on are those of the libcurl
+    // it was built against: an older one would refuse some of them, or take
+    // them without acting on them. Requests run on several threads at once.
+    if (info->version_num < kOldestLibcurl || info->version_num < LIBCURL_VERSION_NUM ||
+        !(info->features & CURL_VERSION_THREADSAFE))
         return false;
-    return global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    // Its OpenSSL must be the one the program talks to (OpenSslLibrary).
+    return info->ssl_version && qstrncmp(info->ssl_version, "OpenSSL/3.", 10) == 0 &&
+           sslapi::Load();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 namespace curlapi {
 
 // Loads libcurl and initialises it, once for the whole run; false when it
-// cannot be loaded or is not the OpenSSL build. Safe from any thread.
+// cannot be loaded, is older than the one the program was built against (7.88
+// at least), is not safe to use from several threads, or is not the OpenSSL 3
+// build. Safe from any thread.
 bool Load();
 
 // Valid once Load() has returned true.

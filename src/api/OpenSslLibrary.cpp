@@ -9,6 +9,7 @@ decltype(&::BIO_free) BIO_free = nullptr;
 decltype(&::ERR_clear_error) ERR_clear_error = nullptr;
 decltype(&::PEM_read_bio_X509) PEM_read_bio_X509 = nullptr;
 decltype(&::SSL_CTX_set1_cert_store) SSL_CTX_set1_cert_store = nullptr;
+decltype(&::SSL_CTX_set_info_callback) SSL_CTX_set_info_callback = nullptr;
 decltype(&::SSL_CTX_set_verify) SSL_CTX_set_verify = nullptr;
 decltype(&::X509_NAME_get_text_by_NID) X509_NAME_get_text_by_NID = nullptr;
 decltype(&::X509_STORE_CTX_get_current_cert) X509_STORE_CTX_get_current_cert = nullptr;
@@ -31,6 +32,7 @@ bool LoadOnce() {
            ResolveInto(crypto, "ERR_clear_error", &ERR_clear_error) &&
            ResolveInto(crypto, "PEM_read_bio_X509", &PEM_read_bio_X509) &&
            ResolveInto(ssl, "SSL_CTX_set1_cert_store", &SSL_CTX_set1_cert_store) &&
+           ResolveInto(ssl, "SSL_CTX_set_info_callback", &SSL_CTX_set_info_callback) &&
            ResolveInto(ssl, "SSL_CTX_set_verify", &SSL_CTX_set_verify) &&
            ResolveInto(crypto, "X509_NAME_get_text_by_NID", &X509_NAME_get_text_by_NID) &&
            ResolveInto(crypto, "X509_STORE_CTX_get_current_cert",

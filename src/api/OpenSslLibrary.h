@@ -27,6 +27,7 @@ extern decltype(&::BIO_free) BIO_free;
 extern decltype(&::ERR_clear_error) ERR_clear_error;
 extern decltype(&::PEM_read_bio_X509) PEM_read_bio_X509;
 extern decltype(&::SSL_CTX_set1_cert_store) SSL_CTX_set1_cert_store;
+extern decltype(&::SSL_CTX_set_info_callback) SSL_CTX_set_info_callback;
 extern decltype(&::SSL_CTX_set_verify) SSL_CTX_set_verify;
 extern decltype(&::X509_NAME_get_text_by_NID) X509_NAME_get_text_by_NID;
 extern decltype(&::X509_STORE_CTX_get_current_cert) X509_STORE_CTX_get_current_cert;

@@ -35,8 +35,10 @@ bool Excluded(const QString& host, const QByteArray& noProxy) {
 }  // namespace
 
 bool ProxyApplies(const QByteArray& settingsProxy, const QString& host) {
-    QByteArray proxy = settingsProxy;
-    if (proxy.isEmpty()) proxy = Environment("https_proxy", "HTTPS_PROXY");
+    // The account's proxy is the user's choice for every request (the
+    // transport clears no_proxy for it).
+    if (!settingsProxy.isEmpty()) return true;
+    QByteArray proxy = Environment("https_proxy", "HTTPS_PROXY");
     if (proxy.isEmpty()) proxy = Environment("all_proxy", "ALL_PROXY");
     if (proxy.isEmpty()) return false;
     return !Excluded(host, Environment("no_proxy", "NO_PROXY"));

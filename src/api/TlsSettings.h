@@ -16,9 +16,9 @@ X509_STORE* SharedTrustStore();
 
 // Milliseconds without any data after which a request is given up (30 s).
 extern int ApiTransferTimeoutMs;
-// Milliseconds after which a request read whole into memory (a command, an OS
-// list) is given up however it goes (60 s). The server list and a server's
-// status have none: a large answer keeps arriving as long as it arrives.
+// Milliseconds after which a request read whole into memory (a command, a
+// server's status, an OS list) is given up however it goes (60 s). The server
+// list has none: a large answer is waited for as long as it keeps arriving.
 extern int ApiRequestDeadlineMs;
 // A transfer slower than this many bytes a second on average over the window
 // is given up: an answer that creeps in a byte now and then never ends

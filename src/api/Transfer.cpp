@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "api/AnswerCharset.h"
+#include "api/AnswerHead.h"
 #include "api/Credentials.h"
 #include "api/CurlLibrary.h"
 #include "api/OpenSslLibrary.h"
@@ -42,6 +43,20 @@ QString StatusReason(long status) {
     return Failures::tr("服务商返回 HTTP 状态 %1").arg(status);
 }
 
+QString HeadReason(AnswerHead::Fault fault) {
+    switch (fault) {
+        case AnswerHead::Fault::TooLarge:
+            return Failures::tr("服务商的应答头过大（超过 %1 KB）").arg(AnswerHead::kMaxBytes / 1024);
+        case AnswerHead::Fault::TooManyInterim:
+            return Failures::tr("服务商发来过多的临时应答（HTTP 1xx）");
+        case AnswerHead::Fault::ConflictingLength:
+            return Failures::tr("服务商的应答长度自相矛盾（Content-Length 不一致）");
+        case AnswerHead::Fault::None:
+            break;
+    }
+    return {};
+}
+
 // What one transfer's callbacks share; they all run on the transferring thread.
 struct Exchange {
     explicit Exchange(const TransferRequest& r) : request(r) {}
@@ -49,7 +64,8 @@ struct Exchange {
     const TransferRequest& request;
     CURL* easy = nullptr;
     Clock::time_point lastByte = Clock::now();
-    QByteArray contentType;
+    AnswerHead head;
+    AnswerHead::Fault headFault = AnswerHead::Fault::None;
     std::unique_ptr<AnswerCharset> charset;
     qint64 received = 0;  // after decompression, before any charset conversion
     qint64 handed = 0;
@@ -58,6 +74,7 @@ struct Exchange {
     bool badStatus = false;
     bool sinkStopped = false;
     QString certificateSubject;  // of a certificate that failed verification
+    bool tlsEnded = false;       // the provider closed TLS itself (close_notify)
 };
 
 thread_local Exchange* t_exchange = nullptr;
@@ -66,24 +83,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* x = static_cast<Exchange*>(user);
     const size_t n = size * count;
     x->lastByte = Clock::now();
-    const QByteArray line = QByteArray(data, qsizetype(n)).trimmed();
-    if (line.startsWith("HTTP/")) {
-        x->contentType.clear();  // a new answer (after an interim 1xx)
-    } else if (line.isEmpty()) {
-        // The end of an answer's head: refuse what announces more than the cap,
-        // before any of its body is read.
+    x->headFault = x->head.take(QByteArrayView(data, qsizetype(n)));
+    if (x->headFault != AnswerHead::Fault::None) return 0;
+    if (x->head.justEnded()) {
+        // Refuse an answer that announces more than the cap before any of its
+        // body is read. An error status is that status, whatever its length.
         curl_off_t length = -1;
         curlapi::easy_getinfo(x->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         curlapi::easy_getinfo(x->easy, CURLINFO_RESPONSE_CODE, &x->status);
-        if (x->status >= 200 && length > x->request.maxBodyBytes) {
+        if (x->status >= 200 && x->status < 300 && length > x->request.maxBodyBytes) {
             x->tooLarge = true;
             return 0;
         }
-    } else {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 &&
-            line.left(colon).trimmed().compare("content-type", Qt::CaseInsensitive) == 0)
-            x->contentType = line.mid(colon + 1).trimmed();
     }
     return n;
 }
@@ -112,7 +123,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         x->tooLarge = true;
         return 0;
     }
-    if (!x->charset) x->charset = std::make_unique<AnswerCharset>(x->contentType);
+    if (!x->charset) x->charset = std::make_unique<AnswerCharset>(x->head.contentType());
     if (x->charset->passesThrough()) return Hand(x, data, n) ? n : 0;
     const QByteArray utf8 = x->charset->convert(data, qsizetype(n));
     return Hand(x, utf8.constData(), size_t(utf8.size())) ? n : 0;
@@ -130,44 +141,69 @@ int OnVerify(int preverified, X509_STORE_CTX* context) {
     return preverified;
 }
 
+// An answer that runs to the end of the connection is whole only when the
+// provider ends TLS itself; libcurl takes a connection merely cut (by anyone
+// on the way) for the end of the answer too.
+void OnTlsEvent(const SSL*, int where, int alert) {
+    if ((where & SSL_CB_READ_ALERT) == SSL_CB_READ_ALERT && (alert & 0xff) == SSL_AD_CLOSE_NOTIFY &&
+        t_exchange)
+        t_exchange->tlsEnded = true;
+}
+
 CURLcode OnSslContext(CURL*, void* sslContext, void*) {
     // The system's trust store and the certificates given with --api-ca-file,
     // loaded once for the run (CURLOPT_CAINFO would replace the system's, and
     // libcurl would read the bundle again for every request).
+    X509_STORE* store = SharedTrustStore();
+    if (!store) return CURLE_SSL_CACERT_BADFILE;
     auto* context = static_cast<SSL_CTX*>(sslContext);
-    sslapi::SSL_CTX_set1_cert_store(context, SharedTrustStore());
+    sslapi::SSL_CTX_set1_cert_store(context, store);
     sslapi::SSL_CTX_set_verify(context, SSL_VERIFY_PEER, OnVerify);
+    sslapi::SSL_CTX_set_info_callback(context, OnTlsEvent);
     return CURLE_OK;
 }
 
-void SetOptions(Exchange& x, const QByteArray& url, const QByteArray& proxy) {
+// Sets every option, or none: an option this libcurl refuses (a protocol
+// limit, a TLS setting, the trust store) would leave the request weaker than
+// it looks, so the first refusal ends it.
+CURLcode SetOptions(Exchange& x, const QByteArray& url, const QByteArray& proxy) {
     CURL* e = x.easy;
-    curlapi::easy_setopt(e, CURLOPT_URL, url.constData());
-    curlapi::easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-    curlapi::easy_setopt(e, CURLOPT_USERAGENT, ApiUserAgent);
+    CURLcode code = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = curlapi::easy_setopt(e, option, value);
+    };
+    set(CURLOPT_URL, url.constData());
+    set(CURLOPT_PROTOCOLS_STR, "https");
+    set(CURLOPT_USERAGENT, ApiUserAgent);
     // A command reaches the provider at most once, and only the endpoint asked:
     // a connection of its own, never reused or resent on, no redirect followed.
-    curlapi::easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-    curlapi::easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    curlapi::easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curlapi::easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curlapi::easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curlapi::easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_FRESH_CONNECT, 1L);
+    set(CURLOPT_FORBID_REUSE, 1L);
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
     // The trust store comes whole from OnSslContext; libcurl loads none itself.
-    curlapi::easy_setopt(e, CURLOPT_CAINFO, nullptr);
-    curlapi::easy_setopt(e, CURLOPT_CAPATH, nullptr);
-    curlapi::easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+    set(CURLOPT_CAINFO, nullptr);
+    set(CURLOPT_CAPATH, nullptr);
+    set(CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
     // Every encoding this libcurl can decode (gzip, deflate, br, zstd).
-    curlapi::easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curlapi::easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curlapi::easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(ApiLowSpeedBytesPerSecond));
-    curlapi::easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(ApiLowSpeedWindowSeconds));
-    curlapi::easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    if (!proxy.isEmpty()) curlapi::easy_setopt(e, CURLOPT_PROXY, proxy.constData());
-    curlapi::easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curlapi::easy_setopt(e, CURLOPT_HEADERDATA, &x);
-    curlapi::easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curlapi::easy_setopt(e, CURLOPT_WRITEDATA, &x);
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_LOW_SPEED_LIMIT, long(ApiLowSpeedBytesPerSecond));
+    set(CURLOPT_LOW_SPEED_TIME, long(ApiLowSpeedWindowSeconds));
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (!proxy.isEmpty()) {
+        // The account's proxy is the user's own choice for every request:
+        // no_proxy of the environment does not go around it.
+        set(CURLOPT_PROXY, proxy.constData());
+        set(CURLOPT_NOPROXY, "");
+    }
+    set(CURLOPT_HEADERFUNCTION, OnHeader);
+    set(CURLOPT_HEADERDATA, &x);
+    set(CURLOPT_WRITEFUNCTION, OnBody);
+    set(CURLOPT_WRITEDATA, &x);
+    return code;
 }
 
 // Why libcurl gave up, in our own words: its error texts can name hosts.
@@ -180,8 +216,16 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy,
     switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
             return Failures::tr("无法连接代理服务器：找不到代理服务器的主机");
-        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_HOST: {
+            // libcurl says "host" for a SOCKS proxy's name too. Before a proxy
+            // is reached no connection has been made at all; the provider's
+            // name is looked up here only through a proxy already connected.
+            char* connectedTo = nullptr;
+            curlapi::easy_getinfo(x.easy, CURLINFO_PRIMARY_IP, &connectedTo);
+            if (ProxyApplies(settingsProxy, host) && (!connectedTo || !*connectedTo))
+                return Failures::tr("无法连接代理服务器：找不到代理服务器的主机");
             return Failures::tr("无法连接服务商：找不到服务商的主机");
+        }
         case CURLE_COULDNT_CONNECT: {
             long osError = 0;
             curlapi::easy_getinfo(x.easy, CURLINFO_OS_ERRNO, &osError);
@@ -215,6 +259,11 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy,
                 .arg(ApiLowSpeedBytesPerSecond);
         case CURLE_BAD_CONTENT_ENCODING:
             return Failures::tr("服务商的应答无法解压");
+        case CURLE_OUT_OF_MEMORY:
+            // libcurl holds one header line at a time, up to 100 KB, and says
+            // "out of memory" of a longer one.
+            if (!x.head.ended()) return Failures::tr("服务商的应答头里有一行过长");
+            return Failures::tr("与服务商通信出错（libcurl 内存不足）");
         case CURLE_GOT_NOTHING:
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
@@ -234,8 +283,96 @@ QString CurlReason(Exchange& x, CURLcode code, const QByteArray& settingsProxy,
 
 enum class Stop { None, Silence, Deadline, Cancelled, Closing };
 
-// Drives one easy handle on the calling thread, looking at cancel, close,
-// silence and the deadline between rounds.
+// How driving the transfer ended.
+struct Drive {
+    Stop stop = Stop::None;
+    CURLcode code = CURLE_OK;       // when libcurl finished it
+    CURLMcode multiCode = CURLM_OK;  // when libcurl could not drive it
+};
+
+// Drives the one easy handle of `multi` on the calling thread, looking at
+// cancel, close, silence and the deadline between rounds.
+Drive DriveTransfer(CURLM* multi, const Exchange& x) {
+    const TransferRequest& request = x.request;
+    const Clock::time_point started = Clock::now();
+    Drive drive;
+    for (;;) {
+        int running = 0;
+        drive.multiCode = curlapi::multi_perform(multi, &running);
+        if (drive.multiCode != CURLM_OK) return drive;
+        int left = 0;
+        bool finished = running == 0;
+        while (CURLMsg* message = curlapi::multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                drive.code = message->data.result;
+                finished = true;
+            }
+        }
+        if (finished) return drive;
+        const auto now = Clock::now();
+        const auto since = [now](Clock::time_point t) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(now - t).count();
+        };
+        if (ShuttingDown())
+            drive.stop = Stop::Closing;
+        else if (request.cancel && request.cancel->load())
+            drive.stop = Stop::Cancelled;
+        else if (since(x.lastByte) >= ApiTransferTimeoutMs)
+            drive.stop = Stop::Silence;
+        else if (request.deadlineMs > 0 && since(started) >= request.deadlineMs)
+            drive.stop = Stop::Deadline;
+        if (drive.stop != Stop::None) return drive;
+        drive.multiCode = curlapi::multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        if (drive.multiCode != CURLM_OK) return drive;
+    }
+}
+
+// How the transfer ended, for the caller.
+TransferResult Outcome(Exchange& x, const Drive& drive, const QByteArray& settingsProxy,
+                       const QString& host) {
+    const TransferRequest& request = x.request;
+    TransferResult result;
+    result.bodyBytes = x.handed;
+    if (drive.multiCode != CURLM_OK) {
+        result.failure =
+            Failures::tr("与服务商通信出错（libcurl 多路接口错误 %1）").arg(int(drive.multiCode));
+    } else if (drive.stop == Stop::None && drive.code == CURLE_OK) {
+        curlapi::easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
+        if (x.status >= 200 && x.status < 300 && x.head.endsWithConnection() && !x.tlsEnded) {
+            result.failure = Failures::tr("服务商的应答被截断：连接断开时没有 TLS 结束通知");
+        } else if (x.status >= 200 && x.status < 300) {
+            // A charset decoder may still hold the start of a cut sequence: it is
+            // dropped, as a whole-body conversion drops it.
+            result.end = TransferResult::End::Done;
+        } else {
+            result.failure = StatusReason(x.status);
+        }
+    } else if (drive.stop == Stop::Closing) {
+        result.end = TransferResult::End::Cancelled;
+        result.failure = Failures::tr("程序正在关闭");
+    } else if (drive.stop == Stop::Cancelled) {
+        result.end = TransferResult::End::Cancelled;
+        result.failure = Failures::tr("已取消");
+    } else if (drive.stop == Stop::Silence) {
+        result.failure =
+            Failures::tr("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
+    } else if (drive.stop == Stop::Deadline) {
+        result.failure = Failures::tr("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
+    } else if (x.sinkStopped) {
+        result.end = TransferResult::End::StoppedBySink;
+    } else if (x.headFault != AnswerHead::Fault::None) {
+        result.failure = HeadReason(x.headFault);
+    } else if (x.tooLarge) {
+        result.failure =
+            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
+    } else if (x.badStatus) {
+        result.failure = StatusReason(x.status);
+    } else {
+        result.failure = CurlReason(x, drive.code, settingsProxy, host);
+    }
+    return result;
+}
+
 TransferResult Run(const TransferRequest& request) {
     TransferResult result;
     const QUrl url(request.url, QUrl::StrictMode);
@@ -257,83 +394,21 @@ TransferResult Run(const TransferRequest& request) {
     Exchange x(request);
     x.easy = curlapi::easy_init();
     CURLM* multi = curlapi::multi_init();
-    if (!x.easy || !multi) {
+    const CURLcode refused = x.easy ? SetOptions(x, request.url.toUtf8(), settingsProxy) : CURLE_OK;
+    if (!x.easy || !multi || refused != CURLE_OK ||
+        curlapi::multi_add_handle(multi, x.easy) != CURLM_OK) {
         if (x.easy) curlapi::easy_cleanup(x.easy);
         if (multi) curlapi::multi_cleanup(multi);
-        result.failure = Failures::tr("与服务商通信出错（libcurl 无法启动）");
+        result.failure = refused != CURLE_OK
+                             ? Failures::tr("与服务商通信出错（libcurl 不接受程序的设置，错误 %1）")
+                                   .arg(int(refused))
+                             : Failures::tr("与服务商通信出错（libcurl 无法启动）");
         return result;
     }
-    const QByteArray wireUrl = request.url.toUtf8();
-    SetOptions(x, wireUrl, settingsProxy);
     t_exchange = &x;
-    curlapi::multi_add_handle(multi, x.easy);
-
-    const Clock::time_point started = Clock::now();
-    Stop stop = Stop::None;
-    CURLcode code = CURLE_OK;
-    bool finished = false;
-    while (!finished) {
-        int running = 0;
-        curlapi::multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curlapi::multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                code = message->data.result;
-                finished = true;
-            }
-        }
-        if (finished || running == 0) {
-            finished = true;
-            break;
-        }
-        const auto now = Clock::now();
-        const auto since = [now](Clock::time_point t) {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(now - t).count();
-        };
-        if (ShuttingDown())
-            stop = Stop::Closing;
-        else if (request.cancel && request.cancel->load())
-            stop = Stop::Cancelled;
-        else if (since(x.lastByte) >= ApiTransferTimeoutMs)
-            stop = Stop::Silence;
-        else if (request.deadlineMs > 0 && since(started) >= request.deadlineMs)
-            stop = Stop::Deadline;
-        if (stop != Stop::None) break;
-        curlapi::multi_poll(multi, nullptr, 0, kPollMs, nullptr);
-    }
+    const Drive drive = DriveTransfer(multi, x);
     t_exchange = nullptr;
-
-    result.bodyBytes = x.handed;
-    if (stop == Stop::None && code == CURLE_OK) {
-        curlapi::easy_getinfo(x.easy, CURLINFO_RESPONSE_CODE, &x.status);
-        if (x.status >= 200 && x.status < 300) {
-            // A charset decoder may still hold the start of a cut sequence: it is
-            // dropped, as a whole-body conversion drops it.
-            result.end = TransferResult::End::Done;
-        } else {
-            result.failure = StatusReason(x.status);
-        }
-    } else if (stop == Stop::Closing) {
-        result.end = TransferResult::End::Cancelled;
-        result.failure = Failures::tr("程序正在关闭");
-    } else if (stop == Stop::Cancelled) {
-        result.end = TransferResult::End::Cancelled;
-        result.failure = Failures::tr("已取消");
-    } else if (stop == Stop::Silence) {
-        result.failure =
-            Failures::tr("服务商在 %1 秒内没有应答").arg(Seconds(ApiTransferTimeoutMs));
-    } else if (stop == Stop::Deadline) {
-        result.failure = Failures::tr("服务商在 %1 秒内没有答完").arg(Seconds(request.deadlineMs));
-    } else if (x.sinkStopped) {
-        result.end = TransferResult::End::StoppedBySink;
-    } else if (x.tooLarge) {
-        result.failure =
-            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
-    } else if (x.badStatus) {
-        result.failure = StatusReason(x.status);
-    } else {
-        result.failure = CurlReason(x, code, settingsProxy, url.host());
-    }
+    result = Outcome(x, drive, settingsProxy, url.host());
     curlapi::multi_remove_handle(multi, x.easy);
     curlapi::easy_cleanup(x.easy);
     curlapi::multi_cleanup(multi);

@@ -4,8 +4,9 @@
 // needs: a connection of its own that is never reused, nothing resent, no
 // redirect followed, TLS 1.2 or later with the peer verified against the system's
 // trust store plus the certificates added by AddTrustedCaFile, every encoding this
-// libcurl can decode offered, and proxies taken from the environment (or from the
-// account's proxy setting) as libcurl reads them.
+// libcurl can decode offered, and proxies taken from the environment as libcurl
+// reads them, unless the account has a proxy setting: that one is used for every
+// request, whatever no_proxy says.
 //
 // Limits follow progress, not the clock: ApiTransferTimeoutMs without a byte, or
 // less than ApiLowSpeedBytesPerSecond over ApiLowSpeedWindowSeconds, ends the

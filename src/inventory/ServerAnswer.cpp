@@ -15,6 +15,13 @@
 #include "api/Envelope.h"
 #include "api/JsonScanner.h"
 
+// The byte cap (ApiMaxBodyBytes) holds about 300,000 real records; the smallest
+// record the reader keeps, {"servertype":"a","id":"1"}, is a tenth of a real
+// one, so the cap alone would let ten times as many rows in, each costing its
+// fixed share of the table whatever its size. A few times the real number is
+// room enough, and keeps the table within a small multiple of the cap.
+int MaxListRows = 1000000;
+
 QString FormatReftime(const QDateTime& when) {
     return when.toString(QStringLiteral("MM-dd HH:mm:ss"));
 }
@@ -150,6 +157,7 @@ public:
     bool key(std::string_view k, bool clean);
 
     bool isObject() const { return m_isObject && !m_notObject; }
+    bool tooManyRows() const { return m_tooManyRows; }
     bool msgOk() const { return m_msgOk; }
     Json envelope() const {
         Json e = Json::object();
@@ -177,7 +185,7 @@ private:
     bool open(bool object);
     bool close(bool object);
     void beginRecord();
-    void endRecord();
+    bool endRecord();
     void capture(ScalarValue::Kind kind, std::string_view text);
 
     const Want m_want;
@@ -194,6 +202,7 @@ private:
     Json m_success;
     bool m_msgOk = false;
     bool m_inMsgList = false;
+    bool m_tooManyRows = false;
 
     // The record being read.
     int m_recordDepth = 0;  // depth of its members; 0 outside a record
@@ -342,11 +351,15 @@ void AnswerReader::beginRecord() {
     m_recordDepth = m_depth;
 }
 
-void AnswerReader::endRecord() {
+bool AnswerReader::endRecord() {
     m_recordDepth = 0;
     const bool keyed = m_probe[RecordKey::ServerType].kind != ScalarValue::Kind::Absent &&
                        m_probe[RecordKey::Id].kind != ScalarValue::Kind::Absent;
-    if (m_want == Want::RecordList && !keyed) return;
+    if (m_want == Want::RecordList && !keyed) return true;
+    if (m_want == Want::RecordList && m_table->count() >= MaxListRows) {
+        m_tooManyRows = true;
+        return false;  // reading on would only cost memory
+    }
     const std::string& stamp = m_clock.now();
     comma();
     m_buf += "\"reftime\":\"";
@@ -365,6 +378,7 @@ void AnswerReader::endRecord() {
         m_record = QByteArray(m_buf.data(), qsizetype(m_buf.size()));
         m_fields = fields;
     }
+    return true;
 }
 
 bool AnswerReader::open(bool object) {
@@ -451,10 +465,7 @@ bool AnswerReader::close(bool object) {
         return true;
     }
     if (m_recordDepth > 0) {
-        if (m_depth == m_recordDepth - 1) {
-            endRecord();
-            return true;
-        }
+        if (m_depth == m_recordDepth - 1) return endRecord();
         m_buf += object ? '}' : ']';
         if (m_inIps && m_depth == m_recordDepth) m_inIps = false;
         return true;
@@ -465,6 +476,9 @@ bool AnswerReader::close(bool object) {
 
 // Why an answer that ended (or stopped) was no use, in the words of the failure box.
 QString FailureOf(JsonScanner::Status status, const JsonScanner& scanner, const AnswerReader& reader) {
+    if (reader.tooManyRows())
+        return QCoreApplication::translate("Failures", "服务商的应答列出的服务器过多（超过 %1 台）")
+            .arg(MaxListRows);
     if (status == JsonScanner::Status::TooDeep)
         return QCoreApplication::translate("Failures", "服务商的应答嵌套过深，无法读取");
     if (!scanner.sawText()) return QCoreApplication::translate("Failures", "服务商的应答是空的");

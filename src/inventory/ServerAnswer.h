@@ -36,6 +36,10 @@ private:
     std::string m_text;
 };
 
+// The most servers a list answer may hold (see ServerAnswer.cpp for how it was
+// sized); one more fails the answer. Program-wide so that tests can lower it.
+extern int MaxListRows;
+
 // A "getallsvrinfo" answer.
 struct ServerListAnswer {
     bool isObject = false;   // false: not a JSON object, so a failed request
@@ -58,7 +62,8 @@ public:
     // The next piece of UTF-8 text; false once the text can no longer be a JSON
     // object (reading on would be of no use).
     bool feed(const char* data, size_t size);
-    // The text has ended. A result that is not an object says why in failure().
+    // The text has ended. A result that is not an object (or holds more than
+    // MaxListRows servers) says why in failure().
     ServerListAnswer finish();
     // Why the answer could not be read, in plain Chinese; empty when it could.
     const QString& failure() const { return m_failure; }

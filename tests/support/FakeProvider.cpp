@@ -119,6 +119,10 @@ void FakeProvider::setStreamedBodyFor(const QString& act, const QByteArray& pref
 
 void FakeProvider::setTrickleMs(int ms) { d->m_state.setTrickleMs(ms); }
 
+void FakeProvider::setTrickledBodyFor(const QString& act, const QByteArray& body) {
+    d->m_state.setTrickledBodyFor(act, body);
+}
+
 void FakeProvider::setContentEncoding(const QByteArray& mode) {
     d->m_state.setContentEncoding(mode);
 }
@@ -128,6 +132,10 @@ QByteArray FakeProvider::lastContentEncoding() const { return d->m_state.lastCon
 void FakeProvider::setEncodedBodyFor(const QString& act, const QByteArray& encoding,
                                      const QByteArray& bytes) {
     d->m_state.setEncodedBodyFor(act, encoding, bytes);
+}
+
+void FakeProvider::setRawAnswerFor(const QString& act, const QByteArray& bytes, Ending ending) {
+    d->m_state.setRawAnswerFor(act, bytes, ending);
 }
 
 void FakeProvider::clearScripts() { d->m_state.clearScripts(); }

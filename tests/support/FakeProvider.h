@@ -31,6 +31,10 @@ enum class Fault {
     Trickle,      // send the answer one byte at a time (see setTrickleMs)
 };
 
+// How a raw answer ends: TLS closed in order (close_notify, then the TCP
+// close), or the connection cut after the last byte without TLS's own end.
+enum class Ending { Close, Cut };
+
 // One request as it arrived.
 struct Request {
     QByteArray rawQuery;   // the query exactly as on the request line (still percent-encoded)
@@ -88,6 +92,8 @@ public:
                             bool announceLength = true);
     // With Fault::Trickle: one byte of the answer every ms milliseconds (default 20).
     void setTrickleMs(int ms);
+    // Answer this exact body (as setBodyFor) one byte at a time (as Fault::Trickle).
+    void setTrickledBodyFor(const QString& act, const QByteArray& body);
     // Content coding of the answers (not of streamed ones): "" none (the
     // default), "auto" the first of zstd, br, gzip, deflate that the client
     // offers, or one of those, used when the client offers it. clearScripts()
@@ -98,6 +104,9 @@ public:
     // Answer these bytes as they are, labelled with this Content-Encoding
     // (whether or not the client offered it): a crafted compressed answer.
     void setEncodedBodyFor(const QString& act, const QByteArray& encoding, const QByteArray& bytes);
+    // Answer these bytes exactly, status line and head included: answers no
+    // well-behaved server sends.
+    void setRawAnswerFor(const QString& act, const QByteArray& bytes, Ending ending = Ending::Close);
     void clearScripts();
     // Wait this long before answering each request (0 = at once).
     void setDelayMs(int ms);

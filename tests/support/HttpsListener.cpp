@@ -8,6 +8,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace fake {
 namespace {
 
@@ -64,6 +66,25 @@ void trickle(QSslSocket* socket, const Reply& reply) {
         socket->write(bytes->mid((*at)++, 1));
     });
     timer->start(reply.trickleMs);
+}
+
+// The bytes as they are; then either TLS's own close, or, once every byte has
+// left this process, only the TCP close: no close_notify goes out.
+void sendRaw(QSslSocket* socket, const Reply& reply) {
+    socket->write(reply.raw);
+    if (reply.ending == Ending::Close) {
+        socket->disconnectFromHost();
+        return;
+    }
+    auto cut = std::make_shared<bool>(false);
+    auto cutWhenSent = [socket, cut] {
+        if (*cut || socket->bytesToWrite() > 0 || socket->encryptedBytesToWrite() > 0) return;
+        *cut = true;
+        // The client closes its end next, and the listener's handler of that
+        // close takes the socket away.
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, cutWhenSent);
 }
 
 }  // namespace
@@ -213,6 +234,10 @@ void HttpsListener::deliver(QSslSocket* socket, const Reply& reply) {
             trickle(socket, reply);
             return;
         default:
+            if (!reply.raw.isEmpty()) {
+                sendRaw(socket, reply);
+                return;
+            }
             if (reply.streamTotal > 0) {
                 streamBody(socket, reply);
                 return;

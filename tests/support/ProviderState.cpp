@@ -91,6 +91,11 @@ Reply ProviderState::handle(const Request& request) {
     reply.trickleMs = m_trickleMs;
     if (fault != Fault::None && fault != Fault::DropMidBody && fault != Fault::Trickle)
         return reply;
+    if (script != m_scripts.cend() && !script->raw.isEmpty()) {
+        reply.raw = script->raw;
+        reply.ending = script->ending;
+        return reply;
+    }
     if (script != m_scripts.cend() && script->status != 0) {
         reply.status = script->status;
         reply.reason = "Scripted";
@@ -293,6 +298,19 @@ void ProviderState::setStreamedBodyFor(const QString& act, const QByteArray& pre
     script.streamSuffix = suffix;
     script.announceLength = announceLength;
     m_scripts.insert(act, script);
+}
+
+void ProviderState::setRawAnswerFor(const QString& act, const QByteArray& bytes, Ending ending) {
+    QMutexLocker lock(&m_mutex);
+    Script script;
+    script.raw = bytes;
+    script.ending = ending;
+    m_scripts.insert(act, script);
+}
+
+void ProviderState::setTrickledBodyFor(const QString& act, const QByteArray& body) {
+    QMutexLocker lock(&m_mutex);
+    m_scripts.insert(act, Script{Fault::Trickle, true, body});
 }
 
 void ProviderState::setTrickleMs(int ms) {

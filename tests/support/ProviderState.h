@@ -30,6 +30,9 @@ struct Reply {
     QByteArray streamSuffix;
     bool announceLength = true;  // else the body runs to the close
     int trickleMs = 20;
+    // Sent as it is instead of a composed answer (when not empty).
+    QByteArray raw;
+    Ending ending = Ending::Close;
 };
 
 class ProviderState {
@@ -51,10 +54,12 @@ public:
     void setStreamedBodyFor(const QString& act, const QByteArray& prefix, const QByteArray& chunk,
                             qint64 totalBytes, const QByteArray& suffix, bool announceLength);
     void setTrickleMs(int ms);
+    void setTrickledBodyFor(const QString& act, const QByteArray& body);
     // Back to answering from state at once: also drops the delay.
     void setContentEncoding(const QByteArray& mode);
     QByteArray lastContentEncoding() const;
     void setEncodedBodyFor(const QString& act, const QByteArray& encoding, const QByteArray& bytes);
+    void setRawAnswerFor(const QString& act, const QByteArray& bytes, Ending ending);
     void clearScripts();
     void setDelayMs(int ms);
 
@@ -73,6 +78,8 @@ private:
         QByteArray streamSuffix;
         bool announceLength = true;
         QByteArray encoding;  // the body is already in this coding
+        QByteArray raw;       // the whole answer as it is sent
+        Ending ending = Ending::Close;
     };
 
     // The body in the coding the mode and the client agree on; the last large
