@@ -36,6 +36,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "Heartbeat.h"
 #include "ProcessMemory.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
@@ -52,31 +53,7 @@
 
 namespace {
 
-// The longest gap between ticks of a 1 ms timer on this thread: the longest
-// stretch in which the thread could not react to the user.
-class Heartbeat : public QObject {
-public:
-    Heartbeat() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start() {
-        m_longest = 0;
-        m_clock.start();
-        m_timer.start(1);
-    }
-    qint64 stop() {
-        m_longest = std::max(m_longest, m_clock.elapsed());
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
+using testsupport::Heartbeat;
 
 // Notes when the list's viewport was first painted after the model's last reset.
 class PaintWatch : public QObject {

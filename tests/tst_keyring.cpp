@@ -150,6 +150,7 @@ void TestKeyring::storeReadAtStartAndTurnOff() {
         testsupport::UiRecorder recorder(&window);
         QCOMPARE(startBoxes, QStringList{});
         window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+        QTRY_VERIFY(!window.Chk_PwdKeyring->toolTip().isEmpty());  // the bus has answered
         QVERIFY(window.Chk_PwdKeyring->isEnabled());
         QVERIFY(!window.Chk_PwdKeyring->isChecked());  // off until the user asks
         QVERIFY(window.Lbl_SettingsPlace->toolTip().endsWith(settings.path()));
@@ -413,6 +414,7 @@ void TestKeyring::goneKeyringIsExplained() {
         const auto started = Start(&startBoxes);
         QCOMPARE(startBoxes, QStringList{});
         started->sPageControl1->setCurrentWidget(started->sTabSheet2);
+        QTRY_VERIFY(!started->Chk_PwdKeyring->toolTip().isEmpty());  // the bus has answered
         QVERIFY(!started->Chk_PwdKeyring->isEnabled());
         QVERIFY(started->Chk_PwdKeyring->toolTip().contains("钥匙串"));
     }
@@ -428,6 +430,7 @@ void TestKeyring::goneKeyringIsExplained() {
     QCOMPARE(startBoxes.size(), 2);
     QVERIFY(startBoxes[0].contains("erin"));
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+    QTRY_VERIFY(!window.Chk_PwdKeyring->toolTip().isEmpty());  // the bus has answered
     QVERIFY(window.Chk_PwdKeyring->isEnabled());
     QVERIFY(window.Chk_PwdKeyring->isChecked());
     Save(window, "erin", "typed-again", false);

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void listNotAvailable();
     void hugeListFailsAsAnyOther();
     void longListOpensCut();
+    void firstReinstallMakesTheDialog();
 
 private:
     void select(const QString& id);
@@ -482,6 +483,34 @@ void TestReinstall::longListOpensCut() {
         m_ui->log(),
         (QStringList{"notice:操作系统列表过长，只列出前 5000 项；超过 300 个字符的名称已略去或截短",
                      "dialog:OSForm"}));
+}
+
+void TestReinstall::firstReinstallMakesTheDialog() {
+    // A window starts without the dialog and makes it when a reinstall first
+    // needs it, then keeps it for the next.
+    delete m_form;
+    m_form = nullptr;
+    QVERIFY(!OSForm);
+    m_provider.setEnvelopeFor(QStringLiteral("listos"), Envelope(Vs1List()));
+    select(kVs1);
+    TOSForm* made = nullptr;
+    m_ui->setDialogHandler([&](QWidget* dialog) {
+        made = qobject_cast<TOSForm*>(dialog);
+        QVERIFY(made);
+        QCOMPARE(Items(made->sComboBox1),
+                 (QStringList{"9:CentOS 7 x86_64", "20:50:Debian 12", "1003:Ubuntu 22.04"}));
+        made->reject();
+    });
+    m_window->Menu_reos->trigger();
+    m_ui->setDialogHandler({});
+    QVERIFY(WaitForNoWorkers());
+    QCOMPARE(m_ui->log(), QStringList{kDialog});
+    QVERIFY(made);
+    QCOMPARE(OSForm, made);
+    QCOMPARE(made->parentWidget(), m_window.get());
+    m_form = made;
+    reinstall(kVs1, [](TOSForm*) {});  // the same dialog again
+    QCOMPARE(OSForm, made);
 }
 
 QTEST_MAIN(TestReinstall)

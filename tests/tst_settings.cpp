@@ -275,9 +275,10 @@ void TestSettings::pageShowsPlaceAndKeyringState() {
     QCOMPARE(window.Lbl_SettingsPlace->toolTip(),
              "配置保存在：" + QDir::toNativeSeparators(settings.path()));
     // Tests run without a session bus: no keyring, and the box says why once
-    // the page is shown.
+    // the page is shown and the bus has been asked.
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     if (qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains("/nonexistent/")) {
+        QTRY_VERIFY(!window.Chk_PwdKeyring->toolTip().isEmpty());
         QVERIFY(!window.Chk_PwdKeyring->isEnabled());
         QVERIFY(!window.Chk_PwdKeyring->isChecked());
         QVERIFY2(window.Chk_PwdKeyring->toolTip().contains("D-Bus"),

@@ -7,6 +7,7 @@
 
 #include "api/CurlLibrary.h"
 #include "api/OpenSslLibrary.h"
+#include "base/Workers.h"
 
 int ApiTransferTimeoutMs = 30000;
 int ApiRequestDeadlineMs = 60000;
@@ -35,9 +36,16 @@ X509_STORE* BuildSystemStore() {
     return store;
 }
 
+class TlsLoader : public ApiWorker {
+protected:
+    void run() override { ApplyTlsDefaults(); }
+};
+
 }  // namespace
 
 void ApplyTlsDefaults() { SharedTrustStore(); }
+
+void ApplyTlsDefaultsOnWorker() { (new TlsLoader)->start(); }
 
 X509_STORE* SharedTrustStore() {
     const std::lock_guard lock(g_lock);

@@ -8,8 +8,12 @@ typedef struct x509_store_st X509_STORE;
 // plus any certificates added here, and speak TLS 1.2 or later.
 // Returns false (and changes nothing) when the file holds no PEM certificate.
 bool AddTrustedCaFile(const QString& pemFile);
-// Readies the TLS library once, before any request (and before threads start).
+// Readies the TLS library once: libcurl and OpenSSL loaded, the system's trust
+// store read. Any thread; a request that comes meanwhile waits for it to finish.
 void ApplyTlsDefaults();
+// The same on a worker of its own, which closing waits for like any other: the
+// loading takes tens of milliseconds that the caller's thread goes on without.
+void ApplyTlsDefaultsOnWorker();
 // The system's trust store plus the certificates added with AddTrustedCaFile,
 // built once and shared by every request (OpenSSL locks it for lookups).
 X509_STORE* SharedTrustStore();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 
 #include <QApplication>
@@ -18,10 +17,10 @@
 #include "app/iMain.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
+#include "base/Keyring.h"
 #include "base/ProcessSettings.h"
 #include "base/Translations.h"
 #include "base/Workers.h"
-#include "operations/iOSInstall.h"
 
 namespace {
 
@@ -59,6 +58,17 @@ private:
 };
 
 }  // namespace
+
+void ReadyAfterFirstPaint(TMain& window) {
+    new AfterFirstPaint(window, [&window] {
+        // The tray, and the keyring's reach asked of the bus on a thread of its own.
+        window.connectDesktop();
+        // Only then the loader, mapping libcurl with what it links and reading
+        // the trust store: started first, it made this step several times as
+        // long, the tray's calls to the window system and the bus waiting on it.
+        ApplyTlsDefaultsOnWorker();
+    });
+}
 
 int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& shown) {
     ApplyProcessSettings();
@@ -102,28 +112,20 @@ int RunQuorvane(int argc, char* argv[], const std::function<void(QWidget&)>& sho
     int rc = 0;
     {
         TMain window;  // loads the account and, when one is missing, asks for it
-        // Destroyed before the window, as it was made after it.
-        std::unique_ptr<TOSForm> dialog;
         // Where the user left it last time, else in the middle of the screen;
         // on a small or scaled screen never larger than it.
         window.placeOnScreen();
         window.show();
         window.placeOnScreen();  // now with the frame the window system gave it
-        // The reinstall dialog and the TLS settings are first needed when the
-        // user chooses a command, which takes a painted window; the tray and
-        // the keyring wait on the desktop's bus.
-        new AfterFirstPaint(window, [&window, &dialog] {
-            window.connectDesktop();
-            ApplyTlsDefaults();
-            dialog = std::make_unique<TOSForm>(&window);
-        });
+        ReadyAfterFirstPaint(window);
         if (shown) shown(window);
         rc = app.exec();
 
         // Closing never waits on the provider: abort what is in flight and give
-        // the workers a moment to notice before the window goes away.
+        // the workers a moment to notice before the window goes away. Nor on a
+        // silent session bus, which the ordinary end would wait on for good.
         BeginShutdown();
-        if (!WaitForWorkers(3000)) std::_Exit(rc);
+        if (!WaitForWorkers(3000) || KeyringProbeWaiting()) std::_Exit(rc);
     }
     return rc;
 }

@@ -62,6 +62,7 @@
 #include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
+#include "operations/iOSInstall.h"
 
 TMain* Main = nullptr;
 
@@ -497,14 +498,18 @@ void TMain::offerKeyring(bool chosen) {
 }
 
 void TMain::probeKeyring() {
-    const bool chosen = Chk_PwdKeyring->isChecked();
-    QString why;
-    // Without a keyring the box cannot be ticked, but one that is ticked can
-    // still be cleared, to bring the password back into the file.
-    const bool reachable = KeyringReachable(&why);
-    Chk_PwdKeyring->setEnabled(reachable || chosen);
-    Chk_PwdKeyring->setToolTip(reachable ? tr("保存时把密码存入系统钥匙串，配置文件中不再保存密码")
-                                         : tr("%1，密码只能保存在配置文件中").arg(why));
+    // The bus answers in its own time, and the window goes on meanwhile; only
+    // the latest question counts when answers cross.
+    const int asked = ++m_keyringProbes;
+    AskKeyringReachable(Chk_PwdKeyring, [this, asked](bool reachable, const QString& why) {
+        if (asked != m_keyringProbes) return;
+        // Without a keyring the box cannot be ticked, but one that is ticked can
+        // still be cleared, to bring the password back into the file.
+        Chk_PwdKeyring->setEnabled(reachable || Chk_PwdKeyring->isChecked());
+        Chk_PwdKeyring->setToolTip(reachable
+                                       ? tr("保存时把密码存入系统钥匙串，配置文件中不再保存密码")
+                                       : tr("%1，密码只能保存在配置文件中").arg(why));
+    });
 }
 
 void TMain::buildStatusBar() {
@@ -908,4 +913,9 @@ void TMain::Act_shutdownExecute() {
 
 void TMain::Act_ReSetRootPwdExecute() { RootPasswordCommand(SelectedServerOf(ServerList)); }
 
-void TMain::Act_ReinstallOSExecute() { ReinstallCommand(SelectedServerOf(ServerList)); }
+void TMain::Act_ReinstallOSExecute() {
+    // Made for the first reinstall rather than at start: building it takes more
+    // than a frame, which a command that waits for the provider's list hides.
+    if (!OSForm) new TOSForm(this);
+    ReinstallCommand(SelectedServerOf(ServerList));
+}

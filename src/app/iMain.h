@@ -216,6 +216,7 @@ private:
     QString m_balloonTitle;
     int m_balloonCount = 0;
     bool m_desktopConnected = false;
+    int m_keyringProbes = 0;
     bool m_layoutRestored = false;
     int m_panelWidth = 300;
     int m_sortColumn = -1;

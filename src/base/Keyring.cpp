@@ -1,7 +1,12 @@
 #include "base/Keyring.h"
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #ifdef QUORVANE_HAVE_DBUS
@@ -19,6 +24,7 @@ const QString kService = QStringLiteral("quorvane");
 // Long enough for the keyring to ask the user to unlock it, short enough that a
 // keyring that never answers does not look like a hung program.
 int g_timeoutMs = 20000;
+std::atomic<int> g_probesWaiting{0};
 
 // The keyring's own words are English; say what they mean first.
 QString Explain(QKeychain::Error code, const QString& detail) {
@@ -105,6 +111,39 @@ bool KeyringReachable(QString* why) {
     return true;
 #endif
 }
+
+void AskKeyringReachable(QObject* context,
+                         std::function<void(bool reachable, const QString& why)> answer) {
+    struct Reach {
+        bool reachable = false;
+        QString why;
+    };
+    auto reach = std::make_shared<Reach>();
+    // Whichever comes first, the bus's answer or the end of the wait, is passed on.
+    auto once = std::make_shared<decltype(answer)>(std::move(answer));
+    const auto tell = [once](bool reachable, const QString& why) {
+        if (auto pass = std::exchange(*once, nullptr)) pass(reachable, why);
+    };
+    // Connecting to a bus that takes the connection but never answers blocks for
+    // as long as it stays silent; a thread of its own may wait that long. It is
+    // left to end on its own, even after the window has gone.
+    ++g_probesWaiting;
+    QThread* probe = QThread::create([reach] {
+        reach->reachable = KeyringReachable(&reach->why);
+        --g_probesWaiting;
+    });
+    QObject::connect(probe, &QThread::finished, context,
+                     [reach, tell] { tell(reach->reachable, reach->why); });
+    QObject::connect(probe, &QThread::finished, probe, &QObject::deleteLater);
+    const int waitMs = g_timeoutMs;
+    QTimer::singleShot(waitMs, context, [tell, waitMs] {
+        tell(false, QCoreApplication::translate("Keyring", "系统钥匙串在 %1 秒内没有应答")
+                        .arg((waitMs + 999) / 1000));
+    });
+    probe->start();
+}
+
+bool KeyringProbeWaiting() { return g_probesWaiting.load() > 0; }
 
 KeyringAnswer KeyringReadPassword(const QString& user) {
     auto* job = new QKeychain::ReadPasswordJob(kService);

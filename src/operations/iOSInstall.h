@@ -32,5 +32,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// The one reinstall dialog, from start-up to exit.
+// The one reinstall dialog, from the first reinstall to exit.
 extern TOSForm* OSForm;
