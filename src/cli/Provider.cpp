@@ -61,15 +61,6 @@ int FetchServer(const QString& id, Server* server) {
     return ExitDone;
 }
 
-int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent) {
-    const int exitCode = FetchServer(id, server);
-    if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(command, server->group);
-    if (refusal.isEmpty()) return ExitDone;
-    Err(id + QStringLiteral(": ") + (notSent ? NotSentText(refusal) : refusal));
-    return ExitUsage;
-}
-
 QString RefusalFor(KindCommand command, int group) {
     if (group < 0 || group >= kGroupCount)
         return CliText::tr("服务器的类型不明，不能对它执行这个命令");

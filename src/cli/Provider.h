@@ -36,10 +36,6 @@ int FetchServer(const QString& id, Server* server);
 // Empty when the kind (a group 0-3, or none) takes the command, as the list's
 // menu offers it, else why not.
 QString RefusalFor(KindCommand command, int group);
-// FetchServer, then the window's rule for this command and the server's kind: a
-// kind the command does not apply to is refused (said on standard error, the
-// reason followed by "not sent" when `notSent`) before anything else is sent.
-int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent = false);
 // A refusal with the word that nothing was sent: "<reason>，没有发送".
 QString NotSentText(const QString& refusal);
 
