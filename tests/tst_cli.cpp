@@ -29,6 +29,7 @@
 #include "base/SettingsFile.h"
 #include "cli/Provider.h"
 #include "inventory/InventoryUi.h"
+#include "inventory/KindRules.h"
 #include "inventory/MenuStates.h"
 
 namespace {
@@ -217,6 +218,7 @@ private Q_SLOTS:
     void refusedKindSendsNoCommand_data();
     void refusedKindSendsNoCommand();
     void rebootSendsOneRequestPerServer();
+    void powerGoesOnPastRefusedAndFailedServers();
     void droppedConnectionSendsCommandOnce_data();
     void droppedConnectionSendsCommandOnce();
     void passwordCommandsPrintOnlyThePassword_data();
@@ -237,9 +239,10 @@ private Q_SLOTS:
     void usWestAddressesEndWithoutComma();
     void storedProxyIsUsed_data();
     void storedProxyIsUsed();
-    void kindRulesMatchTheMenu();
     void listOverTheRowCap_data();
     void listOverTheRowCap();
+    void kindTableMatchesTheMenu_data();
+    void kindTableMatchesTheMenu();
 
 private:
     QStringList globalOptions() const;
@@ -541,6 +544,22 @@ void TestCli::rebootSendsOneRequestPerServer() {
     QCOMPARE(failed.code, 1);
     QCOMPARE(acts(), QStringList({"reboot 1", "reboot 2"}));
     QCOMPARE(QString::fromUtf8(failed.err).count(QStringLiteral("操作--[重启/启动]失败！")), 2);
+}
+
+// Each server of a power command gets its turn whatever became of the one
+// before: a refused kind and a failed look-up are said, and the run ends with
+// the worst outcome.
+void TestCli::powerGoesOnPastRefusedAndFailedServers() {
+    const CliRun r = run({"shutdown", "10234", "no-such-id", "73512"});
+    QCOMPARE(r.code, 2);
+    QCOMPARE(acts(), QStringList({"status 10234", "status no-such-id", "status 73512",
+                                  "halt 73512"}));
+    QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("73512: 操作--[关闭]成功\n"));
+    const QStringList errors = QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors[0], QStringLiteral("10234: 独服不支持关机，没有发送"));
+    QVERIFY2(errors[1].startsWith(QStringLiteral("no-such-id: 操作--[刷新]失败")),
+             qPrintable(errors[1]));
 }
 
 void TestCli::droppedConnectionSendsCommandOnce_data() {
@@ -930,26 +949,77 @@ void TestCli::storedProxyIsUsed() {
     QCOMPARE(QString::fromUtf8(relay.lastCredentials()), credentials);
 }
 
-// The command line refuses exactly what the window's menu does not offer.
-void TestCli::kindRulesMatchTheMenu() {
+// The one table of what each kind of server takes, as the window's menu shows
+// it for each kind and as the command line refuses it.
+void TestCli::kindTableMatchesTheMenu_data() {
+    QTest::addColumn<int>("group");
+    // The entries' states; the boot entry alone is ever hidden.
+    QTest::addColumn<QStringList>("menu");
+    // For boot, shutdown, reboot, reinstall, os-list, reset-password and
+    // initial-password: empty where the command is sent, else words of the refusal.
+    QTest::addColumn<QStringList>("refusals");
+    QTest::newRow("ds1") << 0
+                         << QStringList{"refresh:on", "boot:off:hidden", "reboot:on", "halt:off",
+                                        "reos:on", "password:off"}
+                         << QStringList{"独服不支持启动", "独服不支持关机", "", "", "",
+                                        "独服不支持重设密码", "云服务器--全球"};
+    QTest::newRow("vs1") << 1
+                         << QStringList{"refresh:on", "boot:on:hidden", "reboot:on", "halt:on",
+                                        "reos:on", "password:on"}
+                         << QStringList{"这类服务器用 reboot 启动", "", "", "", "", "",
+                                        "云服务器--全球"};
+    QTest::newRow("vs2") << 2
+                         << QStringList{"refresh:on", "boot:on:hidden", "reboot:on", "halt:on",
+                                        "reos:on", "password:on"}
+                         << QStringList{"这类服务器用 reboot 启动", "", "", "", "",
+                                        "只能取得初始密码", ""};
+    QTest::newRow("vs3") << 3
+                         << QStringList{"refresh:on", "boot:on:shown", "reboot:on", "halt:on",
+                                        "reos:off", "password:off"}
+                         << QStringList{"", "", "", "VPS 不支持重装系统", "VPS 不支持重装系统",
+                                        "VPS 不支持重设密码", "云服务器--全球"};
+}
+
+void TestCli::kindTableMatchesTheMenu() {
+    QFETCH(int, group);
+    QFETCH(QStringList, menu);
+    QFETCH(QStringList, refusals);
     QAction refresh, boot, reboot, halt, reos, password;
-    const ServerMenu menu{&refresh, &boot, &reboot, &halt, &reos, &password};
-    using cli::KindCommand;
-    for (int group = 0; group < 4; ++group) {
-        ApplyServerMenuState(menu, group);
-        const auto allowed = [group](KindCommand c) { return cli::RefusalFor(c, group).isEmpty(); };
-        QCOMPARE(allowed(KindCommand::Boot), boot.isEnabled() && boot.isVisible());
-        QCOMPARE(allowed(KindCommand::Reboot), reboot.isEnabled());
-        QCOMPARE(allowed(KindCommand::Halt), halt.isEnabled());
-        QCOMPARE(allowed(KindCommand::Reinstall), reos.isEnabled());
-        QCOMPARE(allowed(KindCommand::OsList), reos.isEnabled());
-        // The password entry resets for "vs1" and shows the initial one for "vs2".
-        QCOMPARE(allowed(KindCommand::ResetPassword), password.isEnabled() && group == 1);
-        QCOMPARE(allowed(KindCommand::InitialPassword), password.isEnabled() && group == 2);
+    QAction* const entries[] = {&refresh, &boot, &reboot, &halt, &reos, &password};
+    // Each entry starts in the opposite state, so that every state is really set.
+    for (int i = 0; i < 6; ++i) {
+        entries[i]->setVisible(!menu[i].endsWith(":shown"));
+        entries[i]->setEnabled(!menu[i].contains(":on"));
     }
-    for (KindCommand c :
-         {KindCommand::Boot, KindCommand::Halt, KindCommand::Reinstall, KindCommand::ResetPassword})
-        QVERIFY(!cli::RefusalFor(c, -1).isEmpty());
+    ApplyServerMenuState({&refresh, &boot, &reboot, &halt, &reos, &password}, group);
+    QStringList states;
+    for (int i = 0; i < 6; ++i) {
+        QString state = menu[i].section(':', 0, 0);
+        const bool shown = entries[i]->isVisible();
+        // Qt reports a hidden action as disabled; its own setting shows once it is visible.
+        entries[i]->setVisible(true);
+        state += entries[i]->isEnabled() ? ":on" : ":off";
+        if (entries[i] == &boot) state += shown ? ":shown" : ":hidden";
+        else if (!shown) state += ":hidden";
+        states << state;
+    }
+    QCOMPARE(states, menu);
+
+    const KindCommand commands[] = {KindCommand::Boot,          KindCommand::Halt,
+                                    KindCommand::Reboot,        KindCommand::Reinstall,
+                                    KindCommand::OsList,        KindCommand::ResetPassword,
+                                    KindCommand::InitialPassword};
+    for (int i = 0; i < 7; ++i) {
+        const QString refusal = cli::RefusalFor(commands[i], group);
+        QCOMPARE(SupportOf(commands[i], group) == KindSupport::Supported, refusal.isEmpty());
+        if (refusals[i].isEmpty())
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+        else
+            QVERIFY2(refusal.contains(refusals[i]), qPrintable(refusals[i] + " / " + refusal));
+        // A server of no known kind takes nothing.
+        QVERIFY(!cli::RefusalFor(commands[i], GroupNone).isEmpty());
+        QCOMPARE(SupportOf(commands[i], GroupNone), KindSupport::Unsupported);
+    }
 }
 
 void TestCli::listOverTheRowCap_data() {

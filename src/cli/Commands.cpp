@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include "app/AppOptions.h"
+#include "api/SharedOptions.h"
 #include "base/Translations.h"
 #include "cli/AccountSet.h"
 #include "cli/InitialPassword.h"
@@ -63,10 +63,7 @@ QString CommandsHelp() {
 struct GlobalOptions {
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
-    QCommandLineOption base{QStringLiteral("api-base-url")};
-    QCommandLineOption ca{QStringLiteral("api-ca-file")};
-    QCommandLineOption config{QStringLiteral("config")};
-    QCommandLineOption language{QStringLiteral("language")};
+    SharedOptions shared;
 };
 
 // The options before the command, the same for the quiet first look at the
@@ -79,21 +76,8 @@ GlobalOptions AddGlobalOptions(QCommandLineParser& parser) {
                                 CliText::tr("显示用法。"));
     o.version = QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                    CliText::tr("显示版本。"));
-    o.base = QCommandLineOption(QStringLiteral("api-base-url"),
-                                CliText::tr("服务商的 API 地址（到路径为止），例如 "
-                                            "https://127.0.0.1:8443/api_v2.php。"),
-                                QStringLiteral("URL"));
-    o.ca =
-        QCommandLineOption(QStringLiteral("api-ca-file"),
-                           CliText::tr("除系统的以外还信任的 PEM 证书。"), QStringLiteral("FILE"));
-    o.config =
-        QCommandLineOption(QStringLiteral("config"),
-                           CliText::tr("配置文件（默认与图形界面相同）。"), QStringLiteral("FILE"));
-    o.language = QCommandLineOption(QStringLiteral("language"),
-                                    CliText::tr("输出的语言：zh（中文）或 en（英文）；"
-                                                "默认随系统的语言环境。"),
-                                    QStringLiteral("zh|en"));
-    parser.addOptions({o.help, o.version, o.base, o.ca, o.config, o.language});
+    parser.addOptions({o.help, o.version});
+    o.shared = AddSharedOptions(parser, OptionsVoice::CommandLine);
     parser.addPositionalArgument(QStringLiteral("command"), CliText::tr("要执行的命令（见下）。"),
                                  QStringLiteral("command [options]"));
     // Whatever follows the command belongs to the command.
@@ -106,7 +90,7 @@ GlobalOptions AddGlobalOptions(QCommandLineParser& parser) {
 UiLanguage RunLanguage(const QStringList& arguments) {
     QCommandLineParser parser;
     const GlobalOptions o = AddGlobalOptions(parser);
-    const QString option = parser.parse(arguments) ? parser.value(o.language) : QString();
+    const QString option = parser.parse(arguments) ? parser.value(o.shared.language) : QString();
     return ChooseLanguage(option, {}, CurrentLocaleEnvironment());
 }
 
@@ -116,11 +100,6 @@ int Run(const QStringList& arguments) {
     InstallTranslations(RunLanguage(arguments));
     QCommandLineParser parser;
     const GlobalOptions o = AddGlobalOptions(parser);
-    const QCommandLineOption& help = o.help;
-    const QCommandLineOption& version = o.version;
-    const QCommandLineOption& base = o.base;
-    const QCommandLineOption& ca = o.ca;
-    const QCommandLineOption& config = o.config;
 
     const auto usage = [&](const QString& what) {
         Err(QStringLiteral("quorvane-cli: ") + what);
@@ -128,13 +107,14 @@ int Run(const QStringList& arguments) {
         return int(ExitUsage);
     };
     if (!parser.parse(arguments)) return usage(parser.errorText());
-    if (parser.isSet(o.language) && !LanguageFromKey(parser.value(o.language)))
-        return usage(BadLanguageText(parser.value(o.language)));
-    if (parser.isSet(help)) {
+    AppOptions options;
+    QString error;
+    if (!ReadSharedOptions(parser, o.shared, &options, &error)) return usage(error);
+    if (parser.isSet(o.help)) {
         OutText(parser.helpText() + QLatin1Char('\n') + CommandsHelp());
         return ExitDone;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(o.version)) {
         Out(QCoreApplication::applicationName() + QLatin1Char(' ') +
             QCoreApplication::applicationVersion());
         return ExitDone;
@@ -144,11 +124,6 @@ int Run(const QStringList& arguments) {
     Command* command = FindCommand(rest.first());
     if (!command) return usage(CliText::tr("没有“%1”这个命令").arg(rest.first()));
 
-    AppOptions options;
-    options.apiBaseUrl = parser.value(base);
-    options.apiCaFile = parser.value(ca);
-    options.configFile = parser.value(config);
-    QString error;
     if (!ApplyAppOptions(options, &error)) return usage(error);
     // The command's own parser wants a program name first.
     return command->execute(QStringList{QStringLiteral("quorvane-cli")} + rest);

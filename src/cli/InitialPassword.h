@@ -1,15 +1,17 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ServerCommand.h"
 
 namespace cli {
 
 // initial-password ID: the root password a "vs2" server was installed with, from
 // its record; nothing is changed.
-class InitialPassword : public Command {
+class InitialPassword : public ServerCommand {
 public:
     InitialPassword();
-    int execute(const QStringList& arguments) override;
+
+protected:
+    int executeWithServer(const QCommandLineParser& parser, const Server& server) override;
 };
 
 }  // namespace cli

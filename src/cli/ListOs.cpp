@@ -1,7 +1,5 @@
 #include "cli/ListOs.h"
 
-#include <QCommandLineParser>
-
 #include "cli/Output.h"
 #include "cli/Provider.h"
 
@@ -14,19 +12,12 @@ ListOs::ListOs() {
         "或“:”之前的编号）。");
     arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
+    m_kindRule = KindCommand::OsList;
 }
 
-int ListOs::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    if (!LoadAccount()) return ExitUsage;
-    Server server;
-    const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServerFor(KindCommand::OsList, id, &server);
-    if (exitCode != ExitDone) return exitCode;
+int ListOs::executeWithServer(const QCommandLineParser&, const Server& server) {
     QStringList entries;
-    exitCode = FetchOsEntries(server, &entries);
+    const int exitCode = FetchOsEntries(server, &entries);
     if (exitCode != ExitDone) return exitCode;
     for (const QString& entry : entries) Out(entry);
     return ExitDone;

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ServerCommand.h"
 
 namespace cli {
 
 // os-list ID: the operating systems the server can be reinstalled with, one a
 // line, as reinstall --os takes them.
-class ListOs : public Command {
+class ListOs : public ServerCommand {
 public:
     ListOs();
-    int execute(const QStringList& arguments) override;
+
+protected:
+    int executeWithServer(const QCommandLineParser& parser, const Server& server) override;
 };
 
 }  // namespace cli

@@ -1,25 +1,24 @@
 #pragma once
 
-#include "cli/Command.h"
-#include "cli/Provider.h"
+#include "cli/ServerCommand.h"
 
 namespace cli {
 
 // boot, reboot and shutdown ID...: one request per server, one after another,
 // never resent; each result on its own line.
-class Power : public Command {
+class Power : public ServerCommand {
 public:
+    // A kind rule of none: the command is sent at once, without asking for the
+    // server's record first.
     Power(const QString& name, const char* action, const char* displayName, const char* description,
-          bool checksKind, KindCommand rule);
-    int execute(const QStringList& arguments) override;
+          std::optional<KindCommand> rule);
+
+protected:
+    int executeWithServer(const QCommandLineParser& parser, const Server& server) override;
 
 private:
     QString m_action;       // "boot", "reboot", "halt"
     QString m_displayName;  // as the window's notices name it
-    // Whether the server's kind is asked first. A reboot is offered for every
-    // kind, so it is sent at once: one request per server.
-    bool m_checksKind;
-    KindCommand m_rule;
 };
 
 std::unique_ptr<Command> MakeBoot();

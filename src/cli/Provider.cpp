@@ -57,41 +57,37 @@ int FetchServer(const QString& id, Server* server) {
     return ExitDone;
 }
 
-int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent) {
-    const int exitCode = FetchServer(id, server);
-    if (exitCode != ExitDone) return exitCode;
-    const QString refusal = RefusalFor(command, server->group);
-    if (refusal.isEmpty()) return ExitDone;
-    Err(id + QStringLiteral(": ") + (notSent ? NotSentText(refusal) : refusal));
-    return ExitUsage;
-}
-
 QString RefusalFor(KindCommand command, int group) {
-    const bool ds1 = group == GroupDs1, vs1 = group == GroupVs1, vs2 = group == GroupVs2,
-               vs3 = group == GroupVs3;
-    if (group == GroupNone) return CliText::tr("服务器的类型不明，不能对它执行这个命令");
+    if (group < 0 || group >= kGroupCount)
+        return CliText::tr("服务器的类型不明，不能对它执行这个命令");
+    switch (SupportOf(command, group)) {
+        case KindSupport::Supported:
+            return {};
+        case KindSupport::StartsWithReboot:
+            return CliText::tr("这类服务器用 reboot 启动（操作--启动/重启）");
+        case KindSupport::InitialOnly:
+            return CliText::tr("这类服务器只能取得初始密码（initial-password）");
+        case KindSupport::Unsupported:
+            break;
+    }
+    // The reason names the kind that is refused, as the window's captions do.
     switch (command) {
-        case KindCommand::Reboot:
-            return {};
         case KindCommand::Boot:
-            // The window offers boot for a VPS only; the other kinds start with a reboot.
-            if (ds1) return CliText::tr("独服不支持启动");
-            if (vs1 || vs2) return CliText::tr("这类服务器用 reboot 启动（操作--启动/重启）");
-            return {};
+            return CliText::tr("独服不支持启动");
         case KindCommand::Halt:
-            return ds1 ? CliText::tr("独服不支持关机") : QString();
+            return CliText::tr("独服不支持关机");
         case KindCommand::Reinstall:
         case KindCommand::OsList:
-            return vs3 ? CliText::tr("VPS 不支持重装系统") : QString();
+            return CliText::tr("VPS 不支持重装系统");
         case KindCommand::ResetPassword:
-            if (ds1) return CliText::tr("独服不支持重设密码");
-            if (vs2) return CliText::tr("这类服务器只能取得初始密码（initial-password）");
-            if (vs3) return CliText::tr("VPS 不支持重设密码");
-            return {};
+            return group == GroupDs1 ? CliText::tr("独服不支持重设密码")
+                                     : CliText::tr("VPS 不支持重设密码");
         case KindCommand::InitialPassword:
-            return vs2 ? QString() : CliText::tr("只有“云服务器--全球”的服务器有初始密码");
+            return CliText::tr("只有“云服务器--全球”的服务器有初始密码");
+        case KindCommand::Reboot:
+            break;
     }
-    return {};
+    return CliText::tr("服务器的类型不明，不能对它执行这个命令");
 }
 
 QString NotSentText(const QString& refusal) { return CliText::tr("%1，没有发送").arg(refusal); }

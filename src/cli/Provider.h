@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "inventory/KindRules.h"
 #include "inventory/RecordFields.h"
 
 namespace cli {
@@ -32,14 +33,9 @@ struct Server {
 // (prefixed with the id) and returns the exit code; ExitDone on success.
 int FetchServer(const QString& id, Server* server);
 
-// The commands that depend on the kind of server, as the list's menu offers them.
-enum class KindCommand { Boot, Halt, Reboot, Reinstall, OsList, ResetPassword, InitialPassword };
-// Empty when the kind (a group 0-3, or none) allows the command, else why not.
+// Empty when the kind (a group 0-3, or none) takes the command, as the list's
+// menu offers it, else why not.
 QString RefusalFor(KindCommand command, int group);
-// FetchServer, then the window's rule for this command and the server's kind: a
-// kind the command does not apply to is refused (said on standard error, the
-// reason followed by "not sent" when `notSent`) before anything else is sent.
-int FetchServerFor(KindCommand command, const QString& id, Server* server, bool notSent = false);
 // A refusal with the word that nothing was sent: "<reason>，没有发送".
 QString NotSentText(const QString& refusal);
 

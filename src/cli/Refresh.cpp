@@ -4,8 +4,6 @@
 
 #include "api/JsonParse.h"
 #include "cli/Output.h"
-#include "cli/Provider.h"
-#include "cli/RowOutput.h"
 #include "inventory/ServerTable.h"
 
 namespace cli {
@@ -18,17 +16,11 @@ Refresh::Refresh() {
     minArguments = maxArguments = 1;
 }
 
-int Refresh::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    RowFormat format;
-    if (!RowFormatOf(*parser, &format)) return ExitUsage;
-    if (!LoadAccount()) return ExitUsage;
-    Server server;
-    exitCode = FetchServer(parser->positionalArguments().at(1), &server);
-    if (exitCode != ExitDone) return exitCode;
+int Refresh::checkBeforeSending(const QCommandLineParser& parser) {
+    return RowFormatOf(parser, &m_format) ? ExitDone : ExitUsage;
+}
 
+int Refresh::executeWithServer(const QCommandLineParser&, const Server& server) {
     // The cache key, as a refresh-all would have made it: the kind's own code
     // (also one outside the four) followed by the id.
     const QByteArray key =
@@ -36,7 +28,7 @@ int Refresh::execute(const QStringList& args) {
         QByteArray::fromStdString(server.fields.plainId);
     ServerTable table;
     table.append(ServerRow(server.record, key, server.fields));
-    if (!WriteRows(table, {0}, format)) {
+    if (!WriteRows(table, {0}, m_format)) {
         Err(CliText::tr("无法写出结果（标准输出已关闭？）"));
         return ExitUsage;
     }

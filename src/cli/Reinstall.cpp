@@ -6,7 +6,6 @@
 #include "api/CallApi.h"
 #include "api/Envelope.h"
 #include "cli/Output.h"
-#include "cli/Provider.h"
 #include "operations/OsList.h"
 
 namespace cli {
@@ -23,32 +22,31 @@ Reinstall::Reinstall() {
                    CliText::tr("确认：我已了解并且接受，服务器内所有数据都会被清除。"));
     arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
+    m_kindRule = KindCommand::Reinstall;
+    m_refusalSaysNotSent = true;
 }
 
-int Reinstall::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    const QString wanted = parser->value(QStringLiteral("os"));
-    if (wanted.isEmpty()) {
+int Reinstall::checkBeforeSending(const QCommandLineParser& parser) {
+    if (parser.value(QStringLiteral("os")).isEmpty()) {
         Err(CliText::tr("请先选择系统（--os，可选的见 os-list）"));
         return ExitUsage;
     }
-    if (!parser->isSet(QStringLiteral("yes"))) {
+    if (!parser.isSet(QStringLiteral("yes"))) {
         Err(
             CliText::tr("重装系统会清除服务器内所有数据，物理机安装大约需要一个小时，云服务器大约需"
                         "要数分钟。"));
         Err(CliText::tr("没有发送任何请求；确认要重装请加上 --yes。"));
         return ExitUsage;
     }
-    if (!LoadAccount()) return ExitUsage;
-    Server server;
-    const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServerFor(KindCommand::Reinstall, id, &server, true);
-    if (exitCode != ExitDone) return exitCode;
+    return ExitDone;
+}
+
+int Reinstall::executeWithServer(const QCommandLineParser& parser, const Server& server) {
+    const QString& id = server.id;
+    const QString wanted = parser.value(QStringLiteral("os"));
     // Only a system the provider offers for this server, as the dialog's list.
     QStringList entries;
-    exitCode = FetchOsEntries(server, &entries);
+    const int exitCode = FetchOsEntries(server, &entries);
     if (exitCode != ExitDone) return exitCode;
     QString chosen;
     for (const QString& entry : entries)

@@ -6,7 +6,6 @@
 #include "api/CallApi.h"
 #include "api/Envelope.h"
 #include "cli/Output.h"
-#include "cli/Provider.h"
 
 namespace cli {
 
@@ -17,22 +16,21 @@ ResetPassword::ResetPassword() {
                                   CliText::tr("确认：重置需要重启服务器，未保存的数据可能丢失。"));
     arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
+    m_kindRule = KindCommand::ResetPassword;
+    m_refusalSaysNotSent = true;
 }
 
-int ResetPassword::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    if (!parser->isSet(QStringLiteral("yes"))) {
+int ResetPassword::checkBeforeSending(const QCommandLineParser& parser) {
+    if (!parser.isSet(QStringLiteral("yes"))) {
         Err(CliText::tr("重置root密码需要重启服务器，这有可能导致未保存的数据丢失。"));
         Err(CliText::tr("没有发送任何请求；确认要重置请加上 --yes。"));
         return ExitUsage;
     }
-    if (!LoadAccount()) return ExitUsage;
-    Server server;
-    const QString id = parser->positionalArguments().at(1);
-    exitCode = FetchServerFor(KindCommand::ResetPassword, id, &server, true);
-    if (exitCode != ExitDone) return exitCode;
+    return ExitDone;
+}
+
+int ResetPassword::executeWithServer(const QCommandLineParser&, const Server& server) {
+    const QString& id = server.id;
     const QString displayName = CliText::tr("重置root密码");
     const Json envelope = CallApi(UrlCommand(QStringLiteral("resetpwd"), id));
     if (!SucceededByJsonText(envelope)) {

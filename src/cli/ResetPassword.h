@@ -1,15 +1,18 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ServerCommand.h"
 
 namespace cli {
 
 // reset-password ID --yes: the provider gives the server a new root password,
 // which goes to standard output only. Without --yes nothing is sent.
-class ResetPassword : public Command {
+class ResetPassword : public ServerCommand {
 public:
     ResetPassword();
-    int execute(const QStringList& arguments) override;
+
+protected:
+    int checkBeforeSending(const QCommandLineParser& parser) override;
+    int executeWithServer(const QCommandLineParser& parser, const Server& server) override;
 };
 
 }  // namespace cli

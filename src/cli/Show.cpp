@@ -4,7 +4,6 @@
 
 #include "api/JsonParse.h"
 #include "cli/Output.h"
-#include "cli/Provider.h"
 #include "inventory/DetailRows.h"
 
 namespace cli {
@@ -18,14 +17,7 @@ Show::Show() {
     minArguments = maxArguments = 1;
 }
 
-int Show::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    if (!LoadAccount()) return ExitUsage;
-    Server server;
-    exitCode = FetchServer(parser->positionalArguments().at(1), &server);
-    if (exitCode != ExitDone) return exitCode;
+int Show::executeWithServer(const QCommandLineParser& parser, const Server& server) {
     if (!HasDetailRows(server.type)) {
         Err(server.id + QStringLiteral(": ") + CliText::tr("服务器的类型不明，没有详细信息"));
         return ExitFailed;
@@ -36,7 +28,7 @@ int Show::execute(const QStringList& args) {
     // A list reads "a,b" here; the comma after the last item is the panel's.
     for (DetailRow& row : rows)
         if (row.joined && row.value.endsWith(QLatin1Char(','))) row.value.chop(1);
-    if (parser->isSet(QStringLiteral("json"))) {
+    if (parser.isSet(QStringLiteral("json"))) {
         Json list = Json::array();
         for (const DetailRow& row : rows)
             list.push_back(

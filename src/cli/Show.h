@@ -1,15 +1,17 @@
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/ServerCommand.h"
 
 namespace cli {
 
 // show ID [--json]: the details of one server, fresh from the provider, in the
 // rows of the window's details panel.
-class Show : public Command {
+class Show : public ServerCommand {
 public:
     Show();
-    int execute(const QStringList& arguments) override;
+
+protected:
+    int executeWithServer(const QCommandLineParser& parser, const Server& server) override;
 };
 
 }  // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+
+// A command on one or more servers, given by id. execute() parses, runs the
+// command's checks, loads the account, then for each server in turn asks the
+// provider for its record, holds its kind to the command's rule and hands it to
+// executeWithServer(). A server whose look-up fails or whose kind is refused is
+// said so and skipped; the run ends with the worst outcome.
+
+#include <optional>
+
+#include "cli/Command.h"
+#include "cli/Provider.h"
+
+namespace cli {
+
+class ServerCommand : public Command {
+public:
+    int execute(const QStringList& arguments) final;
+
+protected:
+    // The checks of the command's own options that must pass before anything
+    // is sent, before even the account is loaded: the exit code, ExitDone to go
+    // on. None by default.
+    virtual int checkBeforeSending(const QCommandLineParser& parser);
+    // The command's own step for one server, which passed its look-up; the exit code.
+    virtual int executeWithServer(const QCommandLineParser& parser, const Server& server) = 0;
+
+    // Whether each server's record is asked for first. A command that needs
+    // neither the record nor the kind goes out at once, with only the id.
+    bool m_asksRecord = true;
+    // The window's rule the kind in the record must pass; none: every kind.
+    std::optional<KindCommand> m_kindRule;
+    // Whether a refusal adds that nothing was sent: the command would change
+    // the server.
+    bool m_refusalSaysNotSent = false;
+
+private:
+    int executeFor(const QCommandLineParser& parser, const QString& id);
+};
+
+}  // namespace cli
