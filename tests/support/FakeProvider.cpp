@@ -142,11 +142,17 @@ void FakeProvider::clearScripts() { d->m_state.clearScripts(); }
 
 void FakeProvider::setDelayMs(int ms) { d->m_state.setDelayMs(ms); }
 
+void FakeProvider::setStateSequence(const QString& id, const QList<StatusAnswer>& answers) {
+    d->m_state.setStateSequence(id, answers);
+}
+
 QList<Request> FakeProvider::requests() const { return d->m_state.requests(); }
 
 int FakeProvider::requestCount() const { return d->m_state.requestCount(); }
 
 void FakeProvider::clearRequests() { d->m_state.clearRequests(); }
+
+int FakeProvider::maxRequestsInFlight() const { return d->m_state.maxRequestsInFlight(); }
 
 int FakeProvider::waitForRequests(int n, int timeoutMs) const {
     QElapsedTimer clock;

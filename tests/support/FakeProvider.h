@@ -31,6 +31,9 @@ enum class Fault {
     Trickle,      // send the answer one byte at a time (see setTrickleMs)
 };
 
+// What a scripted "status" answer tells of a server.
+enum class StatusAnswer { Running, Stopped, Failure };
+
 // How a raw answer ends: TLS closed in order (close_notify, then the TCP
 // close), or the connection cut after the last byte without TLS's own end.
 enum class Ending { Close, Cut };
@@ -110,11 +113,20 @@ public:
     void clearScripts();
     // Wait this long before answering each request (0 = at once).
     void setDelayMs(int ms);
+    // What the "status" answers for the server tell, one entry after the
+    // other, the last one for good: its record in that state, or a failure
+    // envelope. The record itself is left as it is, so a power command
+    // changes only what follows the script. Empty, or clearScripts(): answers
+    // from the record again.
+    void setStateSequence(const QString& id, const QList<StatusAnswer>& answers);
 
     // Every request, in order of arrival. Thread-safe.
     QList<Request> requests() const;
     int requestCount() const;
     void clearRequests();
+    // The most requests there ever were at once between their arrival and the
+    // hand-over of their answer, since the last clearRequests().
+    int maxRequestsInFlight() const;
     // Waits (processing the caller's events) until at least n requests have arrived
     // or timeoutMs passed; returns the count.
     int waitForRequests(int n, int timeoutMs) const;

@@ -87,6 +87,11 @@ Reply ProviderState::handle(const Request& request) {
     if (script != m_scripts.cend()) fault = script->fault;
 
     Reply reply = canned(fault);
+    m_maxInFlight = qMax(m_maxInFlight, ++m_inFlight);
+    reply.inFlight = std::shared_ptr<const void>(nullptr, [this](const void*) {
+        QMutexLocker answered(&m_mutex);
+        --m_inFlight;
+    });
     reply.delayMs = m_delayMs;
     reply.trickleMs = m_trickleMs;
     if (fault != Fault::None && fault != Fault::DropMidBody && fault != Fault::Trickle)
@@ -201,7 +206,15 @@ Json ProviderState::answer(const Request& request) {
 
     Json* server = findServer(item(query, "svrid"));
     if (!server) return failure("no such server");
-    if (act == QLatin1String("status")) return envelope(1, *server);
+    if (act == QLatin1String("status")) {
+        const auto sequence = m_stateSequences.find(item(query, "svrid"));
+        if (sequence == m_stateSequences.end()) return envelope(1, *server);
+        const StatusAnswer shown = sequence->size() > 1 ? sequence->takeFirst() : sequence->first();
+        if (shown == StatusAnswer::Failure) return failure("busy");
+        Json scripted = *server;
+        setPowerState(scripted, shown == StatusAnswer::Running);
+        return envelope(1, scripted);
+    }
     if (act == QLatin1String("listos")) {
         const Json list = osListFor(text(*server, "servertype"));
         return list.is_null() ? failure("not supported") : envelope(1, list);
@@ -325,6 +338,15 @@ void ProviderState::clearScripts() {
     m_delayMs = 0;
     m_trickleMs = 20;
     m_encodingMode.clear();
+    m_stateSequences.clear();
+}
+
+void ProviderState::setStateSequence(const QString& id, const QList<StatusAnswer>& answers) {
+    QMutexLocker lock(&m_mutex);
+    if (answers.isEmpty())
+        m_stateSequences.remove(id);
+    else
+        m_stateSequences.insert(id, answers);
 }
 
 void ProviderState::setDelayMs(int ms) {
@@ -345,6 +367,12 @@ int ProviderState::requestCount() const {
 void ProviderState::clearRequests() {
     QMutexLocker lock(&m_mutex);
     m_requests.clear();
+    m_maxInFlight = m_inFlight;
+}
+
+int ProviderState::maxRequestsInFlight() const {
+    QMutexLocker lock(&m_mutex);
+    return m_maxInFlight;
 }
 
 }  // namespace fake

@@ -3,6 +3,8 @@
 // The provider's account, servers and scripted behaviour, and the answer each request
 // gets from them. Every member is safe to call from any thread.
 
+#include <memory>
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -33,6 +35,8 @@ struct Reply {
     // Sent as it is instead of a composed answer (when not empty).
     QByteArray raw;
     Ending ending = Ending::Close;
+    // Held while the request is in flight: let go once the answer is handed over.
+    std::shared_ptr<const void> inFlight;
 };
 
 class ProviderState {
@@ -62,10 +66,12 @@ public:
     void setRawAnswerFor(const QString& act, const QByteArray& bytes, Ending ending);
     void clearScripts();
     void setDelayMs(int ms);
+    void setStateSequence(const QString& id, const QList<StatusAnswer>& answers);
 
     QList<Request> requests() const;
     int requestCount() const;
     void clearRequests();
+    int maxRequestsInFlight() const;
 
 private:
     struct Script {
@@ -107,6 +113,9 @@ private:
     QMutex m_cacheMutex;
     QByteArray m_cachedPlain, m_cachedEncoding, m_cachedEncoded;
     QList<Request> m_requests;
+    QHash<QString, QList<StatusAnswer>> m_stateSequences;  // by id
+    int m_inFlight = 0;
+    int m_maxInFlight = 0;
 };
 
 }  // namespace fake
