@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +37,7 @@
 namespace {
 
 using fake::Fault;
+using fake::StatusAnswer;
 using Json = nlohmann::ordered_json;
 
 const QString kUser = QStringLiteral("ops@example");
@@ -243,6 +246,12 @@ private Q_SLOTS:
     void listOverTheRowCap();
     void kindTableMatchesTheMenu_data();
     void kindTableMatchesTheMenu();
+    void waitPollsUntilTheState_data();
+    void waitPollsUntilTheState();
+    void waitEndsWhenTimeIsUp();
+    void waitRefusedBeforeSending_data();
+    void waitRefusedBeforeSending();
+    void waitOptionsInHelp();
 
 private:
     QStringList globalOptions() const;
@@ -1051,6 +1060,137 @@ void TestCli::listOverTheRowCap() {
     else
         QVERIFY2(r.text().contains(says), qPrintable(r.text()));
 }
+
+// What the scripted "status" answers tell, one letter each: R running,
+// S stopped, F a failure.
+QList<StatusAnswer> StatusAnswers(const QString& letters) {
+    QList<StatusAnswer> answers;
+    for (const QChar c : letters)
+        answers << (c == u'R' ? StatusAnswer::Running
+                    : c == u'S' ? StatusAnswer::Stopped
+                                : StatusAnswer::Failure);
+    return answers;
+}
+
+void TestCli::waitPollsUntilTheState_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("answers");  // for the first id: its look-up, then each poll
+    QTest::addColumn<QStringList>("before");  // what is sent before the polls
+    QTest::addColumn<int>("polls");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("code");
+    QTest::newRow("boot") << QStringList{"boot", "58214"} << "SSSR"
+                          << QStringList{"status 58214", "boot 58214"} << 3 << "运行中" << 0;
+    QTest::newRow("reboot") << QStringList{"reboot", "000731"} << "RSR"
+                            << QStringList{"status 000731", "reboot 000731"} << 2 << "运行中"
+                            << 0;
+    QTest::newRow("shutdown") << QStringList{"shutdown", "73519"} << "RRRS"
+                              << QStringList{"status 73519", "halt 73519"} << 3 << "未运行" << 0;
+    QTest::newRow("reinstall") << QStringList{"reinstall", "73512", "--os", "2050", "--yes"}
+                               << "SSR"
+                               << QStringList{"status 73512", "listos 73512", "reinstallos 73512"}
+                               << 2 << "运行中" << 0;
+    QTest::newRow("failed looks go on") << QStringList{"boot", "58214"} << "SFFSR"
+                                        << QStringList{"status 58214", "boot 58214"} << 4
+                                        << "运行中" << 0;
+    // The one that took the command is waited for; the one that failed counts.
+    QTest::newRow("one of two unknown")
+        << QStringList{"boot", "58214", "no-such-id"} << "SR"
+        << QStringList{"status 58214", "boot 58214", "status no-such-id"} << 1 << "运行中" << 1;
+}
+
+// --wait: the command, then one look at the state at a time until it shows.
+void TestCli::waitPollsUntilTheState() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, before);
+    QFETCH(int, polls);
+    QFETCH(QString, state);
+    QFETCH(int, code);
+    const QString id = args[1];
+    m_provider.setStateSequence(id, StatusAnswers(answers));
+    // Each answer takes longer than the interval: a poller that went by the
+    // clock alone would have a second request out before the first came back.
+    m_provider.setDelayMs(40);
+    const CliRun r = run(args + QStringList{"--wait", "--poll-interval-ms", "10"});
+    QCOMPARE(r.code, code);
+    QStringList sent = before;
+    for (int i = 0; i < polls; ++i) sent << "status " + id;
+    QCOMPARE(acts(), sent);
+    QCOMPARE(m_provider.maxRequestsInFlight(), 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(id + QStringLiteral(": 状态已是“") + state + QStringLiteral("”")),
+             r.err.constData());
+    QCOMPARE(err.count(QStringLiteral("继续等待")), answers.count(u'F'));
+}
+
+void TestCli::waitEndsWhenTimeIsUp() {
+    m_provider.setStateSequence("58214", StatusAnswers("S"));
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun r =
+        run({"boot", "58214", "--wait", "--timeout", "1", "--poll-interval-ms", "200"});
+    QCOMPARE(r.code, 4);
+    QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(QString::fromUtf8(r.err).contains(
+                 QStringLiteral("58214: 等了 1 秒，状态仍不是“运行中”")),
+             r.err.constData());
+    // One look every 200 ms of the second, the last at its end; fewer when
+    // the machine is slow, never more.
+    const QStringList sent = acts();
+    QCOMPARE(sent.mid(0, 2), QStringList({"status 58214", "boot 58214"}));
+    const qsizetype polls = sent.size() - 2;
+    QVERIFY2(polls >= 2 && polls <= 5, qPrintable(sent.join(", ")));
+    QCOMPARE(sent.count("status 58214"), polls + 1);
+}
+
+void TestCli::waitRefusedBeforeSending_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QStringList>("sent");
+    const QString noState = QStringLiteral("服务商没有给出这台服务器的运行状态，无法等待，没有发送");
+    QTest::newRow("reboot, record without a state")
+        << QStringList{"reboot", "10240", "--wait"} << "10240: " + noState
+        << QStringList{"status 10240"};
+    QTest::newRow("shutdown, record without a state")
+        << QStringList{"shutdown", "30422015", "--wait"} << "30422015: " + noState
+        << QStringList{"status 30422015"};
+    QTest::newRow("timeout without wait")
+        << QStringList{"boot", "58214", "--timeout", "5"} << "--wait" << QStringList{};
+    QTest::newRow("timeout zero") << QStringList{"boot", "58214", "--wait", "--timeout", "0"}
+                                  << "“0”" << QStringList{};
+    QTest::newRow("timeout with a unit")
+        << QStringList{"reboot", "58214", "--wait", "--timeout", "5m"} << "“5m”" << QStringList{};
+    QTest::newRow("interval not a number")
+        << QStringList{"reboot", "58214", "--wait", "--poll-interval-ms", "fast"} << "“fast”"
+        << QStringList{};
+    QTest::newRow("show does not wait")
+        << QStringList{"show", "58214", "--wait"} << "wait" << QStringList{};
+}
+
+void TestCli::waitRefusedBeforeSending() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    QFETCH(QStringList, sent);
+    const CliRun r = run(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+    QCOMPARE(acts(), sent);
+}
+
+void TestCli::waitOptionsInHelp() {
+    for (const char* command : {"boot", "reboot", "shutdown", "reinstall"}) {
+        const CliRun r = run({command, "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("--wait") && r.out.contains("--timeout <SECONDS>"),
+                 r.out.constData());
+        // The interval is for tests: a user has no reason to ask more often.
+        QVERIFY2(!r.out.contains("poll"), r.out.constData());
+    }
+    QVERIFY(run({"show", "--help"}).code == 0 && !run({"show", "--help"}).out.contains("--wait"));
+    QVERIFY(run({"--help"}).out.contains("4 --wait"));
+}
+
 
 QTEST_MAIN(TestCli)
 #include "tst_cli.moc"

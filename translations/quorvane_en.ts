@@ -145,10 +145,6 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
         <translation>Commands:</translation>
     </message>
     <message>
-        <source>退出码：0 完成；1 服务商答复失败（含密码错误）；2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复。</source>
-        <translation>Exit codes: 0 done; 1 the provider answered with a failure (a wrong password included); 2 bad usage or input, or no account set; 3 the provider could not be reached or its answer could not be read.</translation>
-    </message>
-    <message>
         <source>每个命令的用法：quorvane-cli 命令 --help</source>
         <translation>Usage of each command: quorvane-cli command --help</translation>
     </message>
@@ -457,6 +453,50 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
     <message>
         <source>无法从系统钥匙串读取代理服务器的密码：%1。</source>
         <translation>Could not read the proxy&apos;s password from the system keyring: %1.</translation>
+    </message>
+    <message>
+        <source>退出码：0 完成；1 服务商答复失败（含密码错误）；2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复；4 --wait 等到时间用完，服务器仍不是要的状态。</source>
+        <translation>Exit codes: 0 done; 1 the provider answered with a failure (a wrong password included); 2 bad usage or input, or no account set; 3 the provider could not be reached or its answer could not be read; 4 --wait ran out of time before the servers showed the state.</translation>
+    </message>
+    <message>
+        <source>命令成功后，每 5 秒查询一次状态，等到服务器运行中。</source>
+        <translation>Once the command succeeded, ask for the state every 5 seconds until the server runs.</translation>
+    </message>
+    <message>
+        <source>命令成功后，每 5 秒查询一次状态，等到服务器不再运行。</source>
+        <translation>Once the command succeeded, ask for the state every 5 seconds until the server no longer runs.</translation>
+    </message>
+    <message>
+        <source>--wait 最多等待的秒数（默认 300）。</source>
+        <translation>How many seconds --wait waits at most (300 by default).</translation>
+    </message>
+    <message>
+        <source>--timeout 只和 --wait 一起使用</source>
+        <translation>--timeout goes only with --wait</translation>
+    </message>
+    <message>
+        <source>--timeout 要的是秒数（正整数），不是“%1”</source>
+        <translation>--timeout takes a number of seconds (a positive whole number), not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--poll-interval-ms 要的是毫秒数（正整数），不是“%1”</source>
+        <translation>--poll-interval-ms takes a number of milliseconds (a positive whole number), not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>服务商没有给出这台服务器的运行状态，无法等待</source>
+        <translation>The provider tells no state for this server, so there is nothing to wait for</translation>
+    </message>
+    <message>
+        <source>继续等待，最多还有 %1 秒</source>
+        <translation>Still waiting, for at most %1 more seconds</translation>
+    </message>
+    <message>
+        <source>状态已是“%1”</source>
+        <translation>The state is now &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>等了 %1 秒，状态仍不是“%2”</source>
+        <translation>Still not &quot;%2&quot; after %1 seconds</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@ enum ExitCode {
     ExitFailed = 1,       // the provider answered with a failure (a wrong password included)
     ExitUsage = 2,        // bad usage, bad input, a refused command or no account
     ExitUnreachable = 3,  // the provider (or the keyring) could not be reached, or its answer read
+    ExitTimedOut = 4,     // --wait: the servers did not reach the state in time
 };
 
 class Command {

@@ -55,7 +55,8 @@ QString CommandsHelp() {
     text +=
         QLatin1Char('\n') + CliText::tr(
                                 "退出码：0 完成；1 服务商答复失败（含密码错误）；"
-                                "2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复。");
+                                "2 用法、输入有误或没有设置账号；3 连不上服务商或读不懂它的答复；"
+                                "4 --wait 等到时间用完，服务器仍不是要的状态。");
     text += QLatin1Char('\n') + CliText::tr("每个命令的用法：quorvane-cli 命令 --help");
     return text;
 }

@@ -21,6 +21,8 @@ Power::Power(const QString& commandName, const char* action, const char* display
     m_asksRecord = rule.has_value();
     m_kindRule = rule;
     m_refusalSaysNotSent = true;
+    // Only a shutdown is for a server that no longer runs.
+    offerWait(m_action != QLatin1String("halt"));
 }
 
 int Power::executeWithServer(const QCommandLineParser&, const Server& server) {

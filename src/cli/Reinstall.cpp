@@ -24,6 +24,7 @@ Reinstall::Reinstall() {
     minArguments = maxArguments = 1;
     m_kindRule = KindCommand::Reinstall;
     m_refusalSaysNotSent = true;
+    offerWait(true);
 }
 
 int Reinstall::checkBeforeSending(const QCommandLineParser& parser) {

@@ -4,12 +4,14 @@
 // command's checks, loads the account, then for each server in turn asks the
 // provider for its record, holds its kind to the command's rule and hands it to
 // executeWithServer(). A server whose look-up fails or whose kind is refused is
-// said so and skipped; the run ends with the worst outcome.
+// said so and skipped; the run ends with the worst outcome. A command that
+// offers --wait then waits for the servers it was sent to.
 
 #include <optional>
 
 #include "cli/Command.h"
 #include "cli/Provider.h"
+#include "cli/WaitForState.h"
 
 namespace cli {
 
@@ -24,6 +26,12 @@ protected:
     virtual int checkBeforeSending(const QCommandLineParser& parser);
     // The command's own step for one server, which passed its look-up; the exit code.
     virtual int executeWithServer(const QCommandLineParser& parser, const Server& server) = 0;
+    // The servers the command is for, from its arguments: by default every one.
+    virtual QStringList serverIds(const QCommandLineParser& parser) const;
+
+    // Offers --wait: once the command succeeded, its servers are polled until
+    // they run (or no longer run).
+    void offerWait(bool running);
 
     // Whether each server's record is asked for first. A command that needs
     // neither the record nor the kind goes out at once, with only the id.
@@ -36,6 +44,9 @@ protected:
 
 private:
     int executeFor(const QCommandLineParser& parser, const QString& id);
+
+    std::optional<bool> m_waitsForRunning;
+    WaitPlan m_wait;
 };
 
 }  // namespace cli
