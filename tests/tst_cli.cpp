@@ -252,6 +252,8 @@ private Q_SLOTS:
     void waitRefusedBeforeSending_data();
     void waitRefusedBeforeSending();
     void waitOptionsInHelp();
+    void sshBecomesSsh_data();
+    void sshBecomesSsh();
 
 private:
     QStringList globalOptions() const;
@@ -1191,6 +1193,105 @@ void TestCli::waitOptionsInHelp() {
     QVERIFY(run({"--help"}).out.contains("4 --wait"));
 }
 
+void TestCli::sshBecomesSsh_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("address");  // for vs1 the list, comma-separated
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("argv");  // empty: refused
+    QTest::addColumn<QString>("says");
+    QTest::newRow("dedicated") << "ds1"
+                               << "192.0.2.1" << QStringList{} << QStringList{"root@192.0.2.1"}
+                               << "";
+    QTest::newRow("us-west, first of two")
+        << "vs1"
+        << "192.0.2.2,192.0.2.3" << QStringList{} << QStringList{"root@192.0.2.2"} << "";
+    QTest::newRow("us-west, one") << "vs1"
+                                  << "198.51.100.7" << QStringList{}
+                                  << QStringList{"root@198.51.100.7"} << "";
+    QTest::newRow("host name") << "vs2"
+                               << "node-1.example.net" << QStringList{}
+                               << QStringList{"root@node-1.example.net"} << "";
+    QTest::newRow("IPv6") << "vs3"
+                          << "2001:db8::5" << QStringList{} << QStringList{"root@2001:db8::5"}
+                          << "";
+    // Each word arrives as it was given: no shell splits, joins or runs them.
+    QTest::newRow("arguments unchanged")
+        << "vs3"
+        << "192.0.2.5"
+        << QStringList{"--", "-p", "2222", "echo a; touch x", "$(id)", "two  words", "'q\"", ""}
+        << QStringList{"root@192.0.2.5", "-p", "2222", "echo a; touch x", "$(id)",
+                       "two  words", "'q\"", ""}
+        << "";
+    const QString notHost = QStringLiteral("不是 IP 地址或主机名");
+    QTest::newRow("an option for an address")
+        << "vs3"
+        << "-oProxyCommand=touch pwned" << QStringList{} << QStringList{} << notHost;
+    QTest::newRow("an option first in the list")
+        << "vs1"
+        << "-oProxyCommand=touch pwned,192.0.2.2" << QStringList{} << QStringList{} << notHost;
+    QTest::newRow("a command in the name")
+        << "ds1"
+        << "host;reboot" << QStringList{} << QStringList{} << notHost;
+    QTest::newRow("no addresses") << "vs1"
+                                  << "" << QStringList{} << QStringList{} << "服务器没有地址";
+    QTest::newRow("empty address") << "ds1"
+                                   << "" << QStringList{} << QStringList{} << "服务器没有地址";
+}
+
+void TestCli::sshBecomesSsh() {
+    QFETCH(QString, type);
+    QFETCH(QString, address);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, argv);
+    QFETCH(QString, says);
+    Json record = Record(type.toLatin1().constData(), "42", "box");
+    if (type == "vs1") {
+        record["ips"] = Json::array();
+        for (const QString& a : address.split(',', Qt::SkipEmptyParts))
+            record["ips"].push_back(a.toStdString());
+    } else {
+        record[type == "vs2" ? "main_ip" : "ipaddress"] = address.toStdString();
+    }
+    m_provider.setServers(Json::array({record}));
+
+    // An ssh of the test's own, first on the path: it writes down its
+    // arguments, one a line, and the process it runs in.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString argvFile = bin.filePath("argv");
+    const QString pidFile = bin.filePath("pid");
+    QFile script(bin.filePath("ssh"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\necho $$ > '" + pidFile + "'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                  "done > '" + argvFile + "'\nexit 7\n")
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    qint64 pid = 0;
+    const CliRun r = run(QStringList{"ssh", "42"} + args, {}, [&](qint64 p) { pid = p; });
+    QCOMPARE(acts(), QStringList{"status 42"});
+    if (argv.isEmpty()) {
+        QCOMPARE(r.code, 2);
+        QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+        QVERIFY(!QFile::exists(pidFile));
+        return;
+    }
+    // ssh's own end is the run's end, and ssh ran in the program's own
+    // process: the terminal is ssh's, and no shell stood between.
+    QCOMPARE(r.code, 7);
+    QFile written(argvFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(written.readAll()).split('\n');
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines, argv);
+    QFile pidWritten(pidFile);
+    QVERIFY(pidWritten.open(QIODevice::ReadOnly));
+    QCOMPARE(pidWritten.readAll().trimmed().toLongLong(), pid);
+}
 
 QTEST_MAIN(TestCli)
 #include "tst_cli.moc"

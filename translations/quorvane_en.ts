@@ -459,6 +459,26 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
         <translation>Exit codes: 0 done; 1 the provider answered with a failure (a wrong password included); 2 bad usage or input, or no account set; 3 the provider could not be reached or its answer could not be read; 4 --wait ran out of time before the servers showed the state.</translation>
     </message>
     <message>
+        <source>用 ssh 以 root 登录服务器的第一个地址。</source>
+        <translation>Log in as root to the server&apos;s first address with ssh.</translation>
+    </message>
+    <message>
+        <source>原样交给 ssh 的参数，放在 -- 之后（如 -- -p 2222 uptime）。</source>
+        <translation>Arguments handed to ssh as they are, after -- (such as -- -p 2222 uptime).</translation>
+    </message>
+    <message>
+        <source>服务器没有地址，无法用 ssh 连接</source>
+        <translation>The server has no address to connect to with ssh</translation>
+    </message>
+    <message>
+        <source>服务器的地址“%1”不是 IP 地址或主机名，不用它连接</source>
+        <translation>The server&apos;s address &quot;%1&quot; is neither an IP address nor a host name; not connecting to it</translation>
+    </message>
+    <message>
+        <source>无法运行 ssh：%1</source>
+        <translation>Cannot run ssh: %1</translation>
+    </message>
+    <message>
         <source>命令成功后，每 5 秒查询一次状态，等到服务器运行中。</source>
         <translation>Once the command succeeded, ask for the state every 5 seconds until the server runs.</translation>
     </message>

@@ -15,6 +15,7 @@
 #include "cli/Reinstall.h"
 #include "cli/ResetPassword.h"
 #include "cli/Show.h"
+#include "cli/Ssh.h"
 
 namespace cli {
 
@@ -31,6 +32,7 @@ const std::vector<std::unique_ptr<Command>>& AllCommands() {
         all.push_back(std::make_unique<InitialPassword>());
         all.push_back(std::make_unique<ListOs>());
         all.push_back(std::make_unique<Reinstall>());
+        all.push_back(std::make_unique<Ssh>());
         all.push_back(std::make_unique<AccountSet>());
         return all;
     }();
