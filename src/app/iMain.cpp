@@ -7,17 +7,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -40,8 +37,10 @@
 #include "base/AppLook.h"
 #include "base/Boxes.h"
 #include "base/CaptionFit.h"
+#include "base/ClickOpensUrl.h"
 #include "base/ColumnFit.h"
 #include "base/CutTextTips.h"
+#include "base/KeyFilters.h"
 #include "base/Keyring.h"
 #include "base/Named.h"
 #include "base/NoticePanel.h"
@@ -82,56 +81,6 @@ constexpr int kAddressColumnMinimum = 90;
 constexpr int kLastColumnsMinimum = 34;  // when even the name and address are at their least
 constexpr int kPanelMinimum = 220;
 constexpr int kListKeeps = 260;  // what the list keeps when the panel is dragged wide
-
-// Opens the maker's site on a click, like a web link, without looking like one.
-class WebLinkClick : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            QDesktopServices::openUrl(QUrl(MakerUrl()));
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Ctrl+C on the list belongs to the copy entry: with no server selected it
-// copies nothing, rather than the caption of whatever cell has the focus.
-// Esc in the filter clears it; an empty filter leaves Esc to the window.
-class EscClearsEdit : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !edit->text().isEmpty()) {
-            edit->clear();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-class CopyKeyOnlyThroughEntry : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-            event->accept();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 }  // namespace
 
@@ -557,7 +506,7 @@ void TMain::buildStatusBar() {
     sWebLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sWebLabel1->setMinimumWidth(452);
     sWebLabel1->setCursor(Qt::PointingHandCursor);
-    sWebLabel1->installEventFilter(new WebLinkClick(sWebLabel1));
+    new ClickOpensUrl(sWebLabel1, QUrl(maker));
     sStatusBar1->addPermanentWidget(sWebLabel1);
 }
 
