@@ -123,13 +123,13 @@ void TMain::placeOnScreen() { FitWindowOnScreen(this, !m_layoutRestored); }
 void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
     sStatusPanel0->showNotice(str);
     if (showboll) {
-        // The notification area takes no more than this; cut here so what we
-        // record is what the user can see.
-        m_balloonText = str.left(255);
-        m_balloonTitle = title.left(63);
-        ++m_balloonCount;
+        // The notification area takes no more than this; cut here so what is
+        // told to listeners is what the user can see.
+        const QString balloonText = str.left(255);
+        const QString balloonTitle = title.left(63);
         connectDesktop();
-        TrayIcon1->showMessage(m_balloonTitle, m_balloonText, QSystemTrayIcon::NoIcon, 10000);
+        TrayIcon1->showMessage(balloonTitle, balloonText, QSystemTrayIcon::NoIcon, 10000);
+        Q_EMIT balloonShown(balloonTitle, balloonText);
     }
     Q_EMIT noticePosted(str, showboll, title);
 }
