@@ -114,8 +114,9 @@ void TestAutoRefresh::switchesOnAndOff() {
     QCOMPARE(entry->text(), kStart);
     QVERIFY(!m_window->Timer1->isActive());
     QCOMPARE(m_ui->log(), (QStringList{"notice:自动刷新启动", "notice:" + kStop}));
-    QCOMPARE(m_window->lastBalloonTitle(), QStringLiteral("提示"));
-    QCOMPARE(m_window->lastBalloonText(), kStop);
+    QCOMPARE(m_ui->balloonCount(), 2);
+    QCOMPARE(m_ui->lastBalloon().title, QStringLiteral("提示"));
+    QCOMPARE(m_ui->lastBalloon().text, kStop);
     // Switching is local: nothing is asked of the provider.
     QCOMPARE(m_provider.requestCount(), 0);
 }

@@ -202,7 +202,7 @@ void TestCallApi::valuesArriveUnchanged() {
 void TestCallApi::expectFailure(const Json& envelope) {
     QCOMPARE(JsonText(envelope), QString(R"({"success":0,"msg":"can not connect to api"})"));
     QCOMPARE(m_recorder->log(), QStringList{"notice:连接 API 出错"});
-    QCOMPARE(m_window->lastBalloonTitle(), QString("提示"));
+    QCOMPARE(m_recorder->lastBalloon().title, QString("提示"));
     // The URL carries the password; no text the user sees may hold it.
     QVERIFY(!m_window->statusText().contains(ApiPassword.get()));
 }

@@ -215,21 +215,24 @@ void TestMainWindow::settingsPageLayout() {
 void TestMainWindow::showMsg() {
     testsupport::TempSettings settings("u", "p");
     TMain window;
+    testsupport::UiRecorder recorder(&window);
     window.ShowMsg("只在状态栏", false, "提示");
     QCOMPARE(window.statusText(), QString("只在状态栏"));
-    QCOMPARE(window.balloonCount(), 0);
+    QCOMPARE(recorder.balloonCount(), 0);
 
     window.ShowMsg("同一条", true, "提示");
     window.ShowMsg("同一条", true, "提示");
-    QCOMPARE(window.balloonCount(), 2);
-    QCOMPARE(window.lastBalloonText(), QString("同一条"));
+    QCOMPARE(recorder.balloonCount(), 2);
+    QCOMPARE(recorder.lastBalloon().text, QString("同一条"));
+    QCOMPARE(recorder.lastBalloon().title, QString("提示"));
 
     const QString longText = QString(300, u'长');
     const QString longTitle = QString(70, u'T');
     window.ShowMsg(longText, true, longTitle);
     QCOMPARE(window.statusText(), longText);
-    QCOMPARE(window.lastBalloonText(), longText.left(255));
-    QCOMPARE(window.lastBalloonTitle(), longTitle.left(63));
+    QCOMPARE(recorder.balloonCount(), 3);
+    QCOMPARE(recorder.lastBalloon().text, longText.left(255));
+    QCOMPARE(recorder.lastBalloon().title, longTitle.left(63));
 }
 
 void TestMainWindow::webLabelOpensMakerSite() {

@@ -242,7 +242,8 @@ void TestSettings::saveButtonPostsNoticeAndUsesNewValues() {
     window.Edt_Pwd->setText("");
     window.sButton2->click();
     QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
-    QCOMPARE(window.lastBalloonTitle(), QString("提示"));
+    QCOMPARE(recorder.balloonCount(), 1);
+    QCOMPARE(recorder.lastBalloon().title, QString("提示"));
     QCOMPARE(ApiUser.get(), QString(" 新 用户 "));
     QCOMPARE(ApiPassword.get(), QString());
     const StoredAccount back = LoadAccount(settings.path());

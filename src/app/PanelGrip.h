@@ -12,6 +12,7 @@ public:
     PanelGrip(QWidget* panel, int minimumWidth, int keepForOthers);
 
     static constexpr int kWidth = 5;
+    int minimumWidth() const { return m_minimum; }
     // Sets the panel's width within the limits the room of its parent allows.
     void setPanelWidth(int width);
 

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QWidget>
 
 #include "base/AppLook.h"
 #include "base/SettingsFile.h"
@@ -97,4 +100,18 @@ QRect FitFrameOnScreen(const QRect& frame, const QRect& available, bool centre) 
         fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() - fitted.height() + 1));
     }
     return fitted;
+}
+
+void FitWindowOnScreen(QWidget* window, bool centre) {
+    QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The frame is known only once the window system has one; before, it is
+    // taken as nothing, and the first show corrects the place.
+    const QSize frameExtra = window->frameGeometry().size() - window->geometry().size();
+    const QRect fitted =
+        FitFrameOnScreen(QRect(window->frameGeometry().topLeft(), window->size() + frameExtra),
+                         screen->availableGeometry(), centre);
+    window->resize(fitted.size() - frameExtra);
+    window->move(fitted.topLeft());
 }

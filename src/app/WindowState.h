@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+class QWidget;
+
 struct WindowLayout {
     QByteArray geometry;      // QWidget::saveGeometry(); empty: the default place and size
     QList<int> columnWidths;  // empty: the default widths
@@ -30,3 +32,7 @@ bool SaveWindowLayout(const QString& path, const WindowLayout& layout);
 // Where a window of this frame goes on a screen with this available area:
 // no larger than the area and wholly on it; centred when asked.
 QRect FitFrameOnScreen(const QRect& frame, const QRect& available, bool centre);
+
+// Resizes and moves a top-level window so that its frame fits the available
+// area of its screen as above.
+void FitWindowOnScreen(QWidget* window, bool centre);

@@ -43,10 +43,6 @@ public:
     // The one notice routine: status panel 0 and, when asked, a tray balloon.
     void ShowMsg(const QString& str, bool showboll, const QString& title);
 
-    // What the last balloon said (the tray may be missing, as on a test display).
-    QString lastBalloonText() const { return m_balloonText; }
-    QString lastBalloonTitle() const { return m_balloonTitle; }
-    int balloonCount() const { return m_balloonCount; }
     QString statusText() const;
 
     // The tray icon and whether the system keyring can be offered. Both ask the
@@ -175,6 +171,9 @@ public:
 Q_SIGNALS:
     // Every notice, in order; tests and tools listen here.
     void noticePosted(const QString& str, bool showboll, const QString& title);
+    // Each tray balloon as it was handed to the tray, cut as the tray cuts it
+    // (the tray may be missing, as on a test display).
+    void balloonShown(const QString& title, const QString& text);
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
@@ -183,22 +182,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The wiring (iMain.cpp): the layout kept between runs, the timer's tick.
+    void restoreLayout(const WindowLayout& layout);
+    void Timer1Timer();
+
+    // The browse page (MainBrowse.cpp): filter, list, details panel.
     void buildBrowsePage();
-    void buildCopyEntries();
-    void buildShortcuts();
-    void updateCopyEntries();
     void updateServerCount();
     void updateEmptyText();
     void sortByHeader(int column);
     void applySort(int column, bool descending);
+    void updateNeededWidths();
     void copyFromDetails(int row);
-    void restoreLayout(const WindowLayout& layout);
+
+    // The settings page (MainSettings.cpp): account, keyring, proxy, look, language.
     void buildSettingsPage(const QString& savedLanguage);
-    void buildStatusBar();
-    void buildMenu();
     void buildLookChoice();
     void buildLanguageChoice(const QString& savedLanguage);
-    void updateNeededWidths();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
     void probeKeyring();
@@ -208,16 +208,21 @@ private:
     void showAccount(const AccountLoad& account);
     bool pageHasEdits() const;
     void moveProxyPasswordToItsField();
-    void Timer1Timer();
+
+    // The status bar (MainStatusBar.cpp): notices, refresh-all progress, maker's link.
+    void buildStatusBar();
+
+    // The popup menu (MainMenu.cpp): actions, entries, shortcuts.
+    void buildMenu();
+    void buildCopyEntries();
+    void buildShortcuts();
+    void updateCopyEntries();
 
     // What the inventory and the server commands may touch of this window.
     InventoryUi m_inventoryUi;
-    QString m_balloonText;
-    QString m_balloonTitle;
-    int m_balloonCount = 0;
     bool m_desktopConnected = false;
-    int m_keyringProbes = 0;
     bool m_layoutRestored = false;
+    // The browse page.
     int m_panelWidth = 300;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
@@ -225,6 +230,8 @@ private:
     bool m_selectionShown = false;
     ColumnFit* m_columnFit = nullptr;
     QTimer m_widthsTimer;  // measures the widest texts once after a burst of changes
+    // The settings page.
+    int m_keyringProbes = 0;
     SettingsFollower* m_settingsFollower = nullptr;
     AccountEdit m_pageShown;  // what the settings page showed after its last load or save
 };

@@ -25,10 +25,15 @@ QString Shown(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1
 }  // namespace
 
 UiRecorder::UiRecorder(TMain* window) {
-    if (window)
+    if (window) {
         connect(
             window, &TMain::noticePosted, this,
             [this](const QString& str, bool, const QString&) { m_log.append("notice:" + str); });
+        connect(window, &TMain::balloonShown, this,
+                [this](const QString& title, const QString& text) {
+                    m_balloons.append({title, text});
+                });
+    }
     connect(&m_timer, &QTimer::timeout, this, &UiRecorder::poll);
     m_timer.start(5);
 }

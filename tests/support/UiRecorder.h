@@ -32,7 +32,14 @@ namespace testsupport {
 class UiRecorder : public QObject {
     Q_OBJECT
 public:
-    // Listens to the window's notices and polls for modal boxes every few ms.
+    // A tray balloon as the window handed it to the tray.
+    struct Balloon {
+        QString title;
+        QString text;
+    };
+
+    // Listens to the window's notices and balloons and polls for modal boxes
+    // every few ms.
     explicit UiRecorder(TMain* window);
     ~UiRecorder() override;
 
@@ -49,9 +56,16 @@ public:
     // The detailed text ("显示详细信息…") of every message box, in the order of
     // the boxes; empty for a box without one.
     QStringList details() const { return m_details; }
+    // Every balloon since the recorder was made (or cleared), in order; the
+    // log's notice entries say nothing of whether each asked for one.
+    QList<Balloon> balloons() const { return m_balloons; }
+    int balloonCount() const { return m_balloons.size(); }
+    // The last balloon; empty texts before the first.
+    Balloon lastBalloon() const { return m_balloons.isEmpty() ? Balloon{} : m_balloons.last(); }
     void clear() {
         m_log.clear();
         m_details.clear();
+        m_balloons.clear();
     }
 
     // Runs the event loop until pred() holds or timeoutMs passed; returns pred().
@@ -66,6 +80,7 @@ private:
 
     QStringList m_log;
     QStringList m_details;
+    QList<Balloon> m_balloons;
     QList<bool> m_answers;
     std::function<void(QWidget*)> m_dialogHandler;
     std::function<void(QWidget*)> m_boxObserver;
