@@ -99,7 +99,7 @@ const FaultCase kFaults[] = {
     {Kind::NotJson, "not JSON", "服务商的应答不是 JSON"},
     {Kind::NotObject, "not an object", "服务商的应答不是 JSON 对象"},
     {Kind::TooDeep, "too deep", "服务商的应答嵌套过深，无法读取"},
-    {Kind::TooLarge, "too large", "服务商的应答过大（超过 1 MB）"},
+    {Kind::TooLarge, "too large", "服务商的应答过大（超过 64 KiB）"},
 };
 
 }  // namespace

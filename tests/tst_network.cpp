@@ -269,11 +269,11 @@ void TestNetwork::compressionBombIsRefused() {
     if (streamed) {
         const StreamedList list = ReadListStreaming();
         QCOMPARE(int(list.outcome), int(ApiOutcome::Failed));
-        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 16 MB）"));
+        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 16 MiB）"));
     } else {
         const Json answer = CallApi(UrlGetAllServerInfo());
         QCOMPARE(answer["success"], Json(0));
-        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 8 MB）"));
+        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 8 MiB）"));
     }
     const qint64 peakGrowthMiB = (StatusKiB("VmHWM:") - before) / 1024;
     // What was unpacked up to the cap, and a little more; never the 400 MB.

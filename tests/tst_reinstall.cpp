@@ -455,7 +455,7 @@ void TestReinstall::hugeListFailsAsAnyOther() {
     QVERIFY(WaitForNoWorkers());
     QCOMPARE(m_ui->log(), (QStringList{"notice:连接 API 出错", "notice:取操作系统列表出错",
                                        "box:取操作系统列表出错，无法重装系统"}));
-    QCOMPARE(m_ui->details(), QStringList{"服务商的应答过大（超过 8 MB）"});
+    QCOMPARE(m_ui->details(), QStringList{"服务商的应答过大（超过 8 MiB）"});
     QCOMPARE(m_provider.requestCount(), 1);
 }
 
