@@ -288,8 +288,8 @@ void TestCallApi::droppedConnectionIsNotResent() {
         m_recorder->clear();
         m_provider.setFaultFor(act, fault);
         expectFailure(CallApi(url));
-        // A resend would come at once; give it time to show.
-        QTest::qWait(150);
+        // The call returns only after its last exchange, and the provider counts
+        // a request before it answers or drops it: a resend is counted by now.
         QCOMPARE(m_provider.requestCount(), 1);
         QCOMPARE(LastApiFailure(), QString("服务商在答完之前断开了连接"));
     }
@@ -305,8 +305,8 @@ void TestCallApi::redirectsAreNotFollowed() {
     QFETCH(int, status);
     m_provider.setStatusFor("getallsvrinfo", status);
     expectFailure(CallApi(UrlGetAllServerInfo()));
-    QTest::qWait(100);
-    // Followed, the redirect would have been a second request, answered with success.
+    // Followed, the redirect would have been a second request, answered with
+    // success, and counted before the call returned.
     QCOMPARE(m_provider.requestCount(), 1);
     QVERIFY2(LastApiFailure().contains(QString::number(status)), qPrintable(LastApiFailure()));
 }
