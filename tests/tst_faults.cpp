@@ -253,9 +253,9 @@ void TestFaults::everyActionAgainstEveryFault() {
     }
     const QStringList expected = a.log(kConnect);
     QVERIFY(m_ui->waitForCount(int(expected.size())));
-    QVERIFY(WaitForNoWorkers());
-    // A resend would follow at once; give it the time to show.
-    QTest::qWait(100);
+    // A resend goes out from the worker, or from a worker that what it handed
+    // back starts: once all of that has run, it would have been counted.
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(m_ui->log(), expected);
     QCOMPARE(m_provider.requestCount(), f.kind == Kind::Refused ? 0 : 1);
     if (a.boxHasDetails) {
