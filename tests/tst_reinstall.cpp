@@ -473,8 +473,9 @@ void TestReinstall::longListOpensCut() {
         shown = form->sComboBox1->count();
         first = form->sComboBox1->currentText();
         // The list can be opened and painted.
+        testsupport::PaintWatch painted(form->sComboBox1->view()->viewport());
         form->sComboBox1->showPopup();
-        QTest::qWait(20);
+        QVERIFY(painted.waitForPaint());
         form->sComboBox1->hidePopup();
     });
     QCOMPARE(shown, kMaxOsEntries - 1);  // the too long one is left out
