@@ -49,9 +49,10 @@ private:
     void setSpinText(const QString& text);
     void tick() { QMetaObject::invokeMethod(m_window->Timer1, "timeout"); }
     int refreshAllRequests() const;
-    // The end of a refresh reaches the timer's guard as a queued call, a moment
-    // after the worker has stopped running.
-    static void settle() { QTest::qWait(50); }
+    // Until the refresh a tick started has ended for the timer's guard too.
+    static bool settle() {
+        return WaitForNoWorkers() && UiRecorder::waitUntil([] { return !AutoRefreshTickRunning(); });
+    }
 
     fake::FakeProvider m_provider;
     std::unique_ptr<testsupport::TempSettings> m_settings;
@@ -80,8 +81,7 @@ void TestAutoRefresh::init() {
 }
 
 void TestAutoRefresh::cleanup() {
-    QVERIFY(WaitForNoWorkers());
-    settle();
+    QVERIFY(settle());
     if (AutoRefreshOn) m_window->N5->trigger();
 }
 
@@ -169,13 +169,14 @@ void TestAutoRefresh::noTickRefreshWhileOneRuns() {
     m_provider.setDelayMs(400);
     tick();
     QCOMPARE(m_provider.waitForRequests(1, 5000), 1);
+    // The provider holds its answer: these ticks come while the refresh runs.
     for (int i = 0; i < 3; ++i) {
         tick();
-        QTest::qWait(30);
+        QCoreApplication::processEvents();
     }
+    QVERIFY(AutoRefreshTickRunning());
     QVERIFY(m_ui->waitForEntry(kRefreshed));
-    QVERIFY(WaitForNoWorkers());
-    settle();
+    QVERIFY(settle());
     QCOMPARE(refreshAllRequests(), 1);
 
     // Once it has ended, the next tick starts another.
@@ -208,10 +209,10 @@ void TestAutoRefresh::tickThatRefreshesNothing() {
     ApiUser.set(user);
     ApiPassword.set(password);
     tick();
-    QTest::qWait(100);
+    QCOMPARE(RunningWorkers(), 0);
+    QVERIFY(testsupport::WaitForQuiet());
     ApiUser.set(QStringLiteral("demo"));
     ApiPassword.set(QStringLiteral("demo"));
-    QCOMPARE(RunningWorkers(), 0);
     QCOMPARE(m_provider.requestCount(), 0);
     // No prompt either: a timer must not pop up boxes.
     QCOMPARE(m_ui->log(), QStringList{});

@@ -288,8 +288,8 @@ void TestCallApi::droppedConnectionIsNotResent() {
         m_recorder->clear();
         m_provider.setFaultFor(act, fault);
         expectFailure(CallApi(url));
-        // A resend would come at once; give it time to show.
-        QTest::qWait(150);
+        // The call returns only after its last exchange, and the provider counts
+        // a request before it answers or drops it: a resend is counted by now.
         QCOMPARE(m_provider.requestCount(), 1);
         QCOMPARE(LastApiFailure(), QString("服务商在答完之前断开了连接"));
     }
@@ -305,8 +305,8 @@ void TestCallApi::redirectsAreNotFollowed() {
     QFETCH(int, status);
     m_provider.setStatusFor("getallsvrinfo", status);
     expectFailure(CallApi(UrlGetAllServerInfo()));
-    QTest::qWait(100);
-    // Followed, the redirect would have been a second request, answered with success.
+    // Followed, the redirect would have been a second request, answered with
+    // success, and counted before the call returned.
     QCOMPARE(m_provider.requestCount(), 1);
     QVERIFY2(LastApiFailure().contains(QString::number(status)), qPrintable(LastApiFailure()));
 }
@@ -327,29 +327,40 @@ void TestCallApi::tricklingProviderMeetsTheDeadline() {
 }
 
 void TestCallApi::oversizedAnswersAreRefused_data() {
+    QTest::addColumn<qint64>("cap");
     QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("at the cap") << qint64(256 * 1024) << true;
-    QTest::newRow("one byte over") << qint64(256 * 1024 + 1) << false;
-    QTest::newRow("far over") << qint64(64 * 1024 * 1024) << false;
+    QTest::addColumn<QString>("reason");  // empty: the answer is read
+    constexpr qint64 KiB = 1024;
+    constexpr qint64 MiB = 1024 * KiB;
+    // The cap is told exactly as set, never rounded up to a larger unit.
+    const QString over = QStringLiteral("服务商的应答过大（超过 %1）");
+    QTest::newRow("at the cap") << 256 * KiB << 256 * KiB << QString();
+    QTest::newRow("one byte over") << 256 * KiB << 256 * KiB + 1 << over.arg("256 KiB");
+    QTest::newRow("far over") << 256 * KiB << 64 * MiB << over.arg("256 KiB");
+    QTest::newRow("whole MiB") << 8 * MiB << 8 * MiB + 1 << over.arg("8 MiB");
+    QTest::newRow("one MiB") << MiB << MiB + 1 << over.arg("1 MiB");
+    QTest::newRow("a MiB and a half") << 3 * MiB / 2 << 3 * MiB / 2 + 1 << over.arg("1536 KiB");
+    QTest::newRow("a MiB and a byte") << MiB + 1 << MiB + 2 << over.arg("1048577 字节");
+    QTest::newRow("no whole KiB") << qint64(1000) << qint64(1001) << over.arg("1000 字节");
 }
 
 void TestCallApi::oversizedAnswersAreRefused() {
+    QFETCH(qint64, cap);
     QFETCH(qint64, bytes);
-    QFETCH(bool, ok);
-    ApiMaxBodyBytes = 256 * 1024;
+    QFETCH(QString, reason);
+    ApiMaxBodyBytes = cap;
     // A valid envelope padded with blanks to the size asked for.
     m_provider.setStreamedBodyFor("getallsvrinfo", R"({"success":1,"msg":[])", " ", bytes, "}");
     QElapsedTimer clock;
     clock.start();
     const Json envelope = CallApi(UrlGetAllServerInfo());
-    if (ok) {
+    if (reason.isEmpty()) {
         QCOMPARE(JsonText(envelope), QString(R"({"success":1,"msg":[]})"));
         QVERIFY(LastApiFailure().isEmpty());
         return;
     }
     expectFailure(envelope);
-    QCOMPARE(LastApiFailure(), QString("服务商的应答过大（超过 1 MB）"));
+    QCOMPARE(LastApiFailure(), reason);
     // Refused from its announced length, not after reading it all.
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
 }
@@ -406,7 +417,7 @@ void TestCallApi::answerLimitsByKind_data() {
     for (int k = 0; k < int(std::size(kKinds)); ++k) {
         const bool list = kKinds[k].kind == AnswerKind::List;
         QTest::newRow(qPrintable(QString("%1, 8 MiB + 1 byte").arg(kKinds[k].name)))
-            << k << int(Limit::Cap) << (list ? "" : "服务商的应答过大（超过 8 MB）");
+            << k << int(Limit::Cap) << (list ? "" : "服务商的应答过大（超过 8 MiB）");
         QTest::newRow(qPrintable(QString("%1, over a slow line").arg(kKinds[k].name)))
             << k << int(Limit::Bound) << (list ? "" : "服务商在 0.5 秒内没有答完");
     }

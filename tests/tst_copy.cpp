@@ -241,8 +241,11 @@ void TestCopy::detailsRowCopiesItsValue() {
 
     SetClipboard("before");
     const QPoint at = details->visualItemRect(details->item(ipRow, 1)).center();
-    Q_EMIT details->customContextMenuRequested(at);
     QMenu* menu = m_window->DetailsMenu;
+    // The request is answered before it returns: a menu that opens has said so.
+    QSignalSpy opened(menu, &QMenu::aboutToShow);
+    Q_EMIT details->customContextMenuRequested(at);
+    QCOMPARE(opened.count(), 1);
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().first()->text(), QString("复制"));
@@ -252,7 +255,7 @@ void TestCopy::detailsRowCopiesItsValue() {
 
     // Outside every row there is nothing to copy: no menu.
     Q_EMIT details->customContextMenuRequested(QPoint(5, details->viewport()->height() - 2));
-    QTest::qWait(20);
+    QCOMPARE(opened.count(), 1);
     QVERIFY(!menu->isVisible());
 }
 

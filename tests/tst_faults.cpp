@@ -99,7 +99,7 @@ const FaultCase kFaults[] = {
     {Kind::NotJson, "not JSON", "服务商的应答不是 JSON"},
     {Kind::NotObject, "not an object", "服务商的应答不是 JSON 对象"},
     {Kind::TooDeep, "too deep", "服务商的应答嵌套过深，无法读取"},
-    {Kind::TooLarge, "too large", "服务商的应答过大（超过 1 MB）"},
+    {Kind::TooLarge, "too large", "服务商的应答过大（超过 64 KiB）"},
 };
 
 }  // namespace
@@ -253,9 +253,9 @@ void TestFaults::everyActionAgainstEveryFault() {
     }
     const QStringList expected = a.log(kConnect);
     QVERIFY(m_ui->waitForCount(int(expected.size())));
-    QVERIFY(WaitForNoWorkers());
-    // A resend would follow at once; give it the time to show.
-    QTest::qWait(100);
+    // A resend goes out from the worker, or from a worker that what it handed
+    // back starts: once all of that has run, it would have been counted.
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(m_ui->log(), expected);
     QCOMPARE(m_provider.requestCount(), f.kind == Kind::Refused ? 0 : 1);
     if (a.boxHasDetails) {

@@ -123,8 +123,7 @@ void TestKeyboard::ctrlRRefreshesTheSelectedServer() {
 
 void TestKeyboard::ctrlRWithoutSelectionSendsNothing() {
     QTest::keyClick(m_window->ServerList, Qt::Key_R, Qt::ControlModifier);
-    QTest::qWait(100);
-    QVERIFY(testsupport::WaitForNoWorkers());
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(acts(), QStringList());
     QCOMPARE(m_ui->log(), QStringList());
 }

@@ -74,8 +74,11 @@ void TestMainWindow::promptBeforeWindowWhenAccountMissing() {
     QVERIFY(!window.isVisible());
     QCOMPARE(boxes.log(), prompt ? QStringList{"box:请设置账号信息"} : QStringList{});
     QCOMPARE(window.Edt_Usr->text(), user);
+    testsupport::PaintWatch painted(&window);
     window.show();
-    QTest::qWait(20);
+    // Shown and painted, and the turn of the loop after that.
+    QVERIFY(painted.waitForPaint());
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.log().size(), prompt ? 1 : 0);  // once only
     QCOMPARE(window.sPageControl1->currentWidget(), window.sTabSheet1);
 }

@@ -80,6 +80,13 @@ void ResetPeakMemory() {
     if (file.open(QIODevice::WriteOnly)) file.write("5");
 }
 
+// How soon a cancel or the program's close stops a transfer that is still
+// receiving. The transfer looks at both every 50 ms: 20 runs next to a build
+// on two cores stopped within 8-56 ms (a close within 0-17 ms). A transfer that
+// did not stop would run on for the minute the answer takes, or until 30 s of
+// silence.
+constexpr qint64 kStopWithinMs = 1000;
+
 // A list answer of exactly `total` bytes: the same record repeated.
 struct SteadyList {
     QByteArray prefix = R"({"success":1,"msg":[)";
@@ -133,9 +140,12 @@ private Q_SLOTS:
     void closeDuringSlowTransfer();
 
 private:
-    // A list of 20,000 records answered through a 2 KB/s line: still arriving
-    // for minutes. The line lives as long as the result.
+    // A list of 20,000 records answered through a 20 KB/s line: still arriving
+    // for over a minute. The line lives as long as the result.
     std::unique_ptr<TcpRelay> slowLongList();
+    // Waits until the request for the slow list has arrived and its answer is
+    // coming down the line.
+    bool waitIntoTheAnswer(const TcpRelay& line, int requests);
 
     fake::FakeProvider m_provider;
     std::unique_ptr<testsupport::TempSettings> m_settings;
@@ -180,10 +190,18 @@ std::unique_ptr<TcpRelay> TestNetwork::slowLongList() {
     m_provider.setStreamedBodyFor("getallsvrinfo", list.prefix, list.record, list.total(),
                                   list.suffix);
     auto line = std::make_unique<TcpRelay>(TcpRelay::Mode::Forward, m_provider.port());
-    line->setRate(2000);
+    line->setRate(20 * 1000);
     if (!line->start()) return nullptr;
     SetApiEndpoint(QStringLiteral("https://127.0.0.1:%1/api_v2.php").arg(line->port()));
     return line;
+}
+
+bool TestNetwork::waitIntoTheAnswer(const TcpRelay& line, int requests) {
+    if (m_provider.waitForRequests(requests, 5000) != requests) return false;
+    // Past the request only the session tickets and the answer's head (well
+    // under 1 KB together) come before the body: 4 KB more is the body flowing.
+    const qint64 from = line.bytesToClients();
+    return UiRecorder::waitUntil([&] { return line.bytesToClients() >= from + 4096; }, 5000);
 }
 
 void TestNetwork::compressedAnswersAreRead_data() {
@@ -269,11 +287,11 @@ void TestNetwork::compressionBombIsRefused() {
     if (streamed) {
         const StreamedList list = ReadListStreaming();
         QCOMPARE(int(list.outcome), int(ApiOutcome::Failed));
-        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 16 MB）"));
+        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 16 MiB）"));
     } else {
         const Json answer = CallApi(UrlGetAllServerInfo());
         QCOMPARE(answer["success"], Json(0));
-        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 8 MB）"));
+        QCOMPARE(LastApiFailure(), QStringLiteral("服务商的应答过大（超过 8 MiB）"));
     }
     const qint64 peakGrowthMiB = (StatusKiB("VmHWM:") - before) / 1024;
     // What was unpacked up to the cap, and a little more; never the 400 MB.
@@ -355,7 +373,7 @@ void TestNetwork::proxies() {
 }
 
 void TestNetwork::cancelDuringSlowRefresh() {
-    // A refresh-all over a 2 KB/s line, given up from the status bar.
+    // A refresh-all over a 20 KB/s line, given up from the status bar.
     const auto line = slowLongList();
     QVERIFY(line);
 
@@ -367,15 +385,14 @@ void TestNetwork::cancelDuringSlowRefresh() {
     QVERIFY(!cancel->isVisibleTo(&window));
     window.Act_RefAllServerInfoExecute();
     QVERIFY(cancel->isVisibleTo(&window));
-    QCOMPARE(m_provider.waitForRequests(1, 5000), 1);
-    QTest::qWait(1500);  // well into the answer
+    QVERIFY(waitIntoTheAnswer(*line, 1));
     QVERIFY(Work().refreshingAll());
 
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(UiRecorder::waitUntil([] { return !Work().refreshingAll(); }, 3000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kStopWithinMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(ui.waitForEntry("notice:已取消刷新全部服务器信息"));
     QVERIFY(testsupport::WaitForNoWorkers());
     // No box, and no word of an API error: the user gave it up.
@@ -386,13 +403,12 @@ void TestNetwork::cancelDuringSlowRefresh() {
     // Esc on the list does the same.
     ui.clear();
     window.Act_RefAllServerInfoExecute();
-    QCOMPARE(m_provider.waitForRequests(2, 5000), 2);
-    QTest::qWait(500);
+    QVERIFY(waitIntoTheAnswer(*line, 2));
     window.ServerList->setFocus();
     clock.restart();
     QTest::keyClick(window.ServerList, Qt::Key_Escape);
     QVERIFY(UiRecorder::waitUntil([] { return !Work().refreshingAll(); }, 3000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kStopWithinMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(ui.waitForEntry("notice:已取消刷新全部服务器信息"));
 }
 
@@ -406,14 +422,13 @@ void TestNetwork::closeDuringSlowTransfer() {
         ended = true;
     }));
     worker->start();
-    QCOMPARE(m_provider.waitForRequests(1, 5000), 1);
-    QTest::qWait(1000);
+    QVERIFY(waitIntoTheAnswer(*line, 1));
     QVERIFY(!ended);
     QElapsedTimer clock;
     clock.start();
     BeginShutdown();
     QVERIFY(worker->wait(3000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kStopWithinMs, qPrintable(QString::number(clock.elapsed())));
     ReopenAfterShutdownForTests();
 }
 

@@ -384,7 +384,7 @@ void TestOperations::resetAsksFirst() {
 
     if (!yes) {
         QCOMPARE(RunningWorkers(), 0);
-        QTest::qWait(100);
+        QVERIFY(testsupport::WaitForQuiet());
         QCOMPARE(m_provider.requestCount(), 0);
         QCOMPARE(m_ui->log(), QStringList{kResetQuestion});
         return;
@@ -423,7 +423,7 @@ void TestOperations::initialPasswordFromCache() {
     m_ui->clear();
     get->trigger();
     QCOMPARE(m_ui->log(), QStringList{kInitialPrompt + password});
-    QTest::qWait(50);
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(m_provider.requestCount(), 0);
 }
 
@@ -453,7 +453,7 @@ void TestOperations::initialPasswordMissing() {
 
     entry("Menu_ResetPWD")->trigger();
     QCOMPARE(m_ui->log(), QStringList{kNoInitialPassword});
-    QTest::qWait(50);
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(m_provider.requestCount(), 0);
 }
 
@@ -493,8 +493,9 @@ void TestOperations::closingWhileRequestsHang() {
     BeginShutdown();
     QVERIFY(WaitForWorkers(5000));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-    // The window is going away: nothing more is shown on it.
-    QTest::qWait(50);
+    // The window is going away: nothing more is shown on it, not even what the
+    // workers handed to this thread before they ended.
+    QCoreApplication::processEvents();
     QCOMPARE(m_ui->log(), QStringList{});
 }
 

@@ -455,7 +455,7 @@ void TestReinstall::hugeListFailsAsAnyOther() {
     QVERIFY(WaitForNoWorkers());
     QCOMPARE(m_ui->log(), (QStringList{"notice:连接 API 出错", "notice:取操作系统列表出错",
                                        "box:取操作系统列表出错，无法重装系统"}));
-    QCOMPARE(m_ui->details(), QStringList{"服务商的应答过大（超过 8 MB）"});
+    QCOMPARE(m_ui->details(), QStringList{"服务商的应答过大（超过 8 MiB）"});
     QCOMPARE(m_provider.requestCount(), 1);
 }
 
@@ -473,8 +473,9 @@ void TestReinstall::longListOpensCut() {
         shown = form->sComboBox1->count();
         first = form->sComboBox1->currentText();
         // The list can be opened and painted.
+        testsupport::PaintWatch painted(form->sComboBox1->view()->viewport());
         form->sComboBox1->showPopup();
-        QTest::qWait(20);
+        QVERIFY(painted.waitForPaint());
         form->sComboBox1->hidePopup();
     });
     QCOMPARE(shown, kMaxOsEntries - 1);  // the too long one is left out

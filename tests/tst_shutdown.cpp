@@ -137,8 +137,9 @@ void TestShutdown::closingWhileTheOsListLoads() {
     QVERIFY(ShuttingDown());
     QVERIFY(!m_window->isVisible());
     QVERIFY(!OSForm->isVisible());
-    // No failure notice or box after the close, and the request went out once.
-    QTest::qWait(50);
+    // No failure notice or box after the close, once the worker has ended and
+    // all it handed over has run, and the request went out once.
+    QVERIFY(testsupport::WaitForQuiet());
     QCOMPARE(recorder.log(), QStringList{});
     QCOMPARE(m_provider->requestCount(), 1);
 }

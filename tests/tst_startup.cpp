@@ -156,9 +156,12 @@ void TestStartup::firstPaintOpensOnlyWhatItShows() {
 
     testsupport::TempSettings settings("u", "p");
     TMain window;
+    testsupport::PaintWatch painted(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50);  // the first paint, and the turn of the loop after it
+    // The first paint, and the turn of the loop after it.
+    QVERIFY(painted.waitForPaint());
+    QCoreApplication::processEvents();
     const QStringList atStart = std::exchange(g_requests, {});
 
     // The capture works: the window's own font was looked up.
@@ -185,8 +188,10 @@ void TestStartup::firstPaintOpensOnlyWhatItShows() {
     QVERIFY(!Mapped("libcurl.so"));
 
     // The page's place line is measured when the page shows.
+    testsupport::PaintWatch pagePainted(window.sTabSheet2);
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
-    QTest::qWait(50);
+    QVERIFY(pagePainted.waitForPaint());
+    QCoreApplication::processEvents();
     const QStringList onSettings = std::exchange(g_requests, {});
     QVERIFY2(std::any_of(onSettings.begin(), onSettings.end(),
                          [&](const QString& m) {

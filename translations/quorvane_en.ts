@@ -699,10 +699,6 @@ Reset the password now?</translation>
         <translation>The provider did not finish its answer within %1 seconds</translation>
     </message>
     <message>
-        <source>服务商的应答过大（超过 %1 MB）</source>
-        <translation>The provider&apos;s answer is too large (over %1 MB)</translation>
-    </message>
-    <message>
         <source>服务商给出的操作系统列表不是这类服务器的格式</source>
         <translation>The provider&apos;s OS list is not in the form for this kind of server</translation>
     </message>
@@ -749,6 +745,14 @@ Reset the password now?</translation>
     <message>
         <source>服务商的应答列出的服务器过多（超过 %1 台）</source>
         <translation>The provider&apos;s answer lists too many servers (over %1)</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>服务商的应答过大（超过 %1）</source>
+        <translation>The provider&apos;s answer is too large (over %1)</translation>
     </message>
 </context>
 <context>

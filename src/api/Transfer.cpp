@@ -33,7 +33,13 @@ using Clock = std::chrono::steady_clock;
 // How often a running transfer looks at cancel, close and its own limits.
 constexpr int kPollMs = 50;
 
-QString MegaBytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+// A cap exactly as set: in whole MiB when it is a whole number of them, else in
+// whole KiB, else in bytes. Rounded, a 256 KiB cap would read as 1 MB.
+QString CapText(qint64 bytes) {
+    if (bytes > 0 && bytes % (1 << 20) == 0) return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    if (bytes > 0 && bytes % 1024 == 0) return QStringLiteral("%1 KiB").arg(bytes >> 10);
+    return Failures::tr("%1 字节").arg(bytes);
+}
 
 QString Seconds(int ms) { return QString::number(ms / 1000.0); }
 
@@ -364,7 +370,7 @@ TransferResult Outcome(Exchange& x, const Drive& drive, const QByteArray& settin
         result.failure = HeadReason(x.headFault);
     } else if (x.tooLarge) {
         result.failure =
-            Failures::tr("服务商的应答过大（超过 %1 MB）").arg(MegaBytes(request.maxBodyBytes));
+            Failures::tr("服务商的应答过大（超过 %1）").arg(CapText(request.maxBodyBytes));
     } else if (x.badStatus) {
         result.failure = StatusReason(x.status);
     } else {

@@ -47,3 +47,5 @@ void AutoRefreshTick() {
     g_tickRefreshRunning = true;
     StartRefreshAll([] { g_tickRefreshRunning = false; });
 }
+
+bool AutoRefreshTickRunning() { return g_tickRefreshRunning; }

@@ -22,5 +22,8 @@ void ToggleAutoRefresh(const AutoRefreshControls& controls);
 // A tick of the timer: refreshes everything, unless a credential is missing or
 // the refresh the previous tick started is still running.
 void AutoRefreshTick();
+// Whether the refresh a tick started has yet to end. Its end comes as a queued
+// call, a moment after its worker stops.
+bool AutoRefreshTickRunning();
 // The interval for a spin-edit text: whole minutes, 10 when it is no integer.
 int AutoRefreshMinutes(const QString& spinText);

@@ -23,9 +23,11 @@ constexpr qint64 kHeld = 256 * 1024;  // towards the client, waiting for the rat
 class Pipe : public QObject {
 public:
     Pipe(QTcpSocket* client, TcpRelay::Mode mode, quint16 target, qint64 rate, int refuseStatus,
-         std::atomic<int>& count, std::function<void(const QByteArray&)> onCredentials)
+         std::atomic<int>& count, std::atomic<qint64>& sent,
+         std::function<void(const QByteArray&)> onCredentials)
         : m_client(client), m_mode(mode), m_target(target), m_rate(rate),
-          m_refuse(refuseStatus), m_count(count), m_onCredentials(std::move(onCredentials)) {
+          m_refuse(refuseStatus), m_count(count), m_sent(sent),
+          m_onCredentials(std::move(onCredentials)) {
         client->setParent(this);
         m_upstream = new QTcpSocket(this);
         m_upstream->setReadBufferSize(kHeld);
@@ -102,9 +104,14 @@ private:
             m_early += bytes;
     }
 
+    void toClient(const QByteArray& bytes) {
+        m_client->write(bytes);
+        m_sent += bytes.size();
+    }
+
     void fromUpstream() {
         if (m_rate <= 0) {
-            m_client->write(m_upstream->readAll());
+            toClient(m_upstream->readAll());
             if (m_upstreamClosed) m_client->disconnectFromHost();
             return;
         }
@@ -120,13 +127,13 @@ private:
             m_last = now;
             const qint64 n = qMin<qint64>(m_allowance, m_held.size());
             if (n > 0) {
-                m_client->write(m_held.left(n));
+                toClient(m_held.left(n));
                 m_held.remove(0, n);
                 m_allowance -= n;
             }
             if (m_held.size() < kHeld && m_upstream->bytesAvailable() > 0) fromUpstream();
         } else if (m_upstream->bytesAvailable() > 0) {
-            m_client->write(m_upstream->readAll());
+            toClient(m_upstream->readAll());
         }
         if (m_upstreamClosed && m_held.isEmpty() && m_upstream->bytesAvailable() == 0) {
             m_tick.stop();
@@ -147,6 +154,7 @@ private:
     const qint64 m_rate;
     const int m_refuse;
     std::atomic<int>& m_count;
+    std::atomic<qint64>& m_sent;
     const std::function<void(const QByteArray&)> m_onCredentials;
     QByteArray m_head;
     bool m_headDone = false;
@@ -169,6 +177,7 @@ struct TcpRelay::Impl : QThread {
     int refuse = 0;
     quint16 requestedPort = 0;
     std::atomic<int> count{0};
+    std::atomic<qint64> sent{0};
     std::atomic<quint16> port{0};
     std::mutex lock;
     QByteArray credentials;  // under lock
@@ -181,7 +190,7 @@ struct TcpRelay::Impl : QThread {
         const bool ok = listener.listen(QHostAddress::LocalHost, requestedPort);
         QObject::connect(&listener, &QTcpServer::newConnection, &listener, [&] {
             while (QTcpSocket* client = listener.nextPendingConnection())
-                (new Pipe(client, mode, target, rate, refuse, count,
+                (new Pipe(client, mode, target, rate, refuse, count, sent,
                           [this](const QByteArray& given) {
                               const std::lock_guard guard(lock);
                               credentials = given;
@@ -230,6 +239,8 @@ quint16 TcpRelay::port() const { return d->port; }
 QString TcpRelay::url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 int TcpRelay::connections() const { return d->count; }
+
+qint64 TcpRelay::bytesToClients() const { return d->sent; }
 
 QByteArray TcpRelay::lastCredentials() const {
     const std::lock_guard guard(d->lock);

@@ -36,6 +36,9 @@ public:
 
     // Connections relayed so far (for a proxy: tunnels opened).
     int connections() const;
+    // Bytes passed on towards clients so far, all connections together: how far
+    // an answer has come down a slow line.
+    qint64 bytesToClients() const;
     // "user:password" of the last request that gave Basic proxy credentials.
     QByteArray lastCredentials() const;
 

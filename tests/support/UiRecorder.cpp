@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -147,6 +148,28 @@ int CellInt(const QModelIndex& row, int column, int role) {
 
 bool WaitForNoWorkers(int timeoutMs) {
     return UiRecorder::waitUntil([] { return RunningWorkers() == 0; }, timeoutMs);
+}
+
+bool WaitForQuiet(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (!WaitForNoWorkers(int(deadline.remainingTime()))) return false;
+        QCoreApplication::processEvents();
+        if (RunningWorkers() == 0) return true;
+    }
+}
+
+PaintWatch::PaintWatch(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+bool PaintWatch::waitForPaint(int timeoutMs) {
+    if (!UiRecorder::waitUntil([this] { return m_paints > m_waited; }, timeoutMs)) return false;
+    m_waited = m_paints;
+    return true;
+}
+
+bool PaintWatch::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint) ++m_paints;
+    return false;
 }
 
 }  // namespace testsupport

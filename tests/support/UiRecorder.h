@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class QEvent;
 class QModelIndex;
 class QWidget;
 class TMain;
@@ -112,5 +113,25 @@ int CellInt(const QModelIndex& row, int column, int role);
 
 // Waits until no worker thread runs (true) or timeoutMs passed.
 bool WaitForNoWorkers(int timeoutMs = 15000);
+// Waits until no worker runs and what they handed to this thread has run
+// without starting another (true), or timeoutMs passed. A request can only go
+// out from a worker, so after an action that must send nothing, none that was
+// not sent by then is sent later.
+bool WaitForQuiet(int timeoutMs = 15000);
+
+// Counts the paint events a widget gets from now on.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget);
+    // Waits for a paint that no earlier call has waited for (true), or timeoutMs.
+    bool waitForPaint(int timeoutMs = 5000);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_paints = 0;
+    int m_waited = 0;
+};
 
 }  // namespace testsupport
