@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include "base/StateFile.h"
+
 struct WindowLayout {
     QByteArray geometry;      // QWidget::saveGeometry(); empty: the default place and size
     QList<int> columnWidths;  // empty: the default widths
@@ -19,9 +21,6 @@ struct WindowLayout {
     QString look;        // "standard", "system" or "dark"; empty: the standard look
     QString language;    // "zh" or "en"; empty: the locale's, from the next start on
 };
-
-QString StatePath();
-void SetStatePathOverride(const QString& path);  // empty: back to the default
 
 // Values out of range (a hand-edited or damaged file) read as their defaults.
 WindowLayout LoadWindowLayout(const QString& path);
