@@ -252,6 +252,8 @@ private Q_SLOTS:
     void removingTheFirstAccountMovesTheNextIntoItsPlace();
     void listAllAccounts_data();
     void listAllAccounts();
+    void serversByNameOrId_data();
+    void serversByNameOrId();
 
 private:
     QStringList globalOptions() const;
@@ -310,7 +312,8 @@ void TestCli::addTwoAccounts() {
     m_provider.addAccount(kSecondUser, kSecondPassword,
                           Json::array({Record("ds1", "20001", "b-one"),
                                        Record("vs1", "10234", "b-shared")}));
-    m_provider.addAccount(kThirdUser, kThirdPassword, Json::array({Record("vs3", "30001", "c-one")}));
+    m_provider.addAccount(kThirdUser, kThirdPassword,
+                          Json::array({Record("vs3", "30001", "c-one"), Record("vs3", "30002", "c-one")}));
     QCOMPARE(run({"account", "add", "second"}, (kSecondUser + '\n' + kSecondPassword + '\n').toUtf8())
                  .code,
              0);
@@ -485,7 +488,7 @@ void TestCli::exitCodes_data() {
     QTest::newRow("no account") << QStringList{"list"} << 1 << 2 << "请设置账号信息" << 0;
     QTest::newRow("wrong password") << QStringList{"list"} << 2 << 1 << "api反馈错误" << 1;
     QTest::newRow("provider says no")
-        << QStringList{"reboot", "no-such-id"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
+        << QStringList{"reboot", "99999"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
     QTest::newRow("refused connection")
         << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "无法取得服务器列表" << -1;
     QTest::newRow("not JSON") << QStringList{"reboot", "10234"} << 10 + int(Fault::Garbage) << 3
@@ -591,15 +594,15 @@ void TestCli::rebootSendsOneRequestPerServer() {
 // before: a refused kind and a failed look-up are said, and the run ends with
 // the worst outcome.
 void TestCli::powerGoesOnPastRefusedAndFailedServers() {
-    const CliRun r = run({"shutdown", "10234", "no-such-id", "73512"});
+    const CliRun r = run({"shutdown", "10234", "99999", "73512"});
     QCOMPARE(r.code, 2);
-    QCOMPARE(acts(), QStringList({"status 10234", "status no-such-id", "status 73512",
+    QCOMPARE(acts(), QStringList({"status 10234", "status 99999", "status 73512",
                                   "halt 73512"}));
     QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("73512: 操作--[关闭]成功\n"));
     const QStringList errors = QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(errors.size(), 2);
     QCOMPARE(errors[0], QStringLiteral("10234: 独服不支持关机，没有发送"));
-    QVERIFY2(errors[1].startsWith(QStringLiteral("no-such-id: 操作--[刷新]失败")),
+    QVERIFY2(errors[1].startsWith(QStringLiteral("99999: 操作--[刷新]失败")),
              qPrintable(errors[1]));
 }
 
@@ -1319,6 +1322,73 @@ void TestCli::listAllAccounts() {
     for (const Json& item : Json::parse(run({"list", "--json", "--filter", "-"}).out.toStdString()))
         expected << kUser + " " + QString::fromStdString(item["id"].get<std::string>());
     if (!refused) expected << "second 20001" << "second 10234";
-    expected << "第三 30001";
+    expected << "第三 30001" << "第三 30002";
     QCOMPARE(rows, expected);
+}
+
+void TestCli::serversByNameOrId_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("lists");            // list requests, one per account asked
+    QTest::addColumn<QStringList>("commands");  // the other requests, in order
+    QTest::addColumn<QString>("user");         // whose credentials they carried
+    QTest::addColumn<QString>("says");
+    QTest::newRow("ids alone ask for no list")
+        << QStringList{"reboot", "10234", "73512"} << 0 << 0
+        << QStringList{"reboot 10234", "reboot 73512"} << kUser << "";
+    QTest::newRow("a name in place of an id")
+        << QStringList{"reboot", "tokyo-api", "10235"} << 0 << 1
+        << QStringList{"reboot 30421877", "reboot 10235"} << kUser << "";
+    QTest::newRow("a Chinese name with a blank")
+        << QStringList{"show", "数据库主机 db-primary"} << 0 << 1 << QStringList{"status 10240"}
+        << kUser << "";
+    QTest::newRow("a name found nowhere goes on as an id")
+        << QStringList{"show", "no-such"} << 1 << 1 << QStringList{"status no-such"} << kUser
+        << "操作--[刷新]失败";
+    QTest::newRow("a name two servers share")
+        << QStringList{"--account", "第三", "reboot", "c-one"} << 2 << 1 << QStringList{}
+        << "" << "30001、30002";
+    QTest::newRow("a name of another account")
+        << QStringList{"--account", "second", "reboot", "b-one"} << 0 << 1
+        << QStringList{"reboot 20001"} << kSecondUser << "";
+    QTest::newRow("every account: an id in two of them")
+        << QStringList{"show", "10234", "--all-accounts"} << 2 << 3 << QStringList{} << ""
+        << "账号“second”的 10234";
+    QTest::newRow("every account: an id in one")
+        << QStringList{"show", "20001", "--all-accounts"} << 0 << 3 << QStringList{"status 20001"}
+        << kSecondUser << "";
+    QTest::newRow("every account: a name in one")
+        << QStringList{"reboot", "la-test.example.com", "--all-accounts"} << 0 << 3
+        << QStringList{"reboot 73512"} << kUser << "";
+    QTest::newRow("every account: nowhere")
+        << QStringList{"show", "zzz", "--all-accounts"} << 2 << 3 << QStringList{} << ""
+        << "在所有账号中都没有找到这台服务器";
+}
+
+void TestCli::serversByNameOrId() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(int, lists);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, user);
+    QFETCH(QString, says);
+    addTwoAccounts();
+    const CliRun r = run(args);
+    QVERIFY2(r.code == code, r.err.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+    int listed = 0;
+    QStringList sent;
+    for (const fake::Request& request : m_provider.requests()) {
+        const QString act = request.query.queryItemValue("act", QUrl::FullyDecoded);
+        if (act == "getallsvrinfo") {
+            ++listed;
+            continue;
+        }
+        sent << act + ' ' + request.query.queryItemValue("svrid", QUrl::FullyDecoded);
+        // A server's command goes with the credentials of the server's account.
+        QCOMPARE(request.query.queryItemValue("usr", QUrl::FullyDecoded), user);
+    }
+    QCOMPARE(listed, lists);
+    // show asks for the record; power commands go out at once.
+    QCOMPARE(sent, commands);
 }

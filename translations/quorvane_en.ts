@@ -561,6 +561,22 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
         <source>账号：%1</source>
         <translation>Account: %1</translation>
     </message>
+    <message>
+        <source>在每个账号的服务器中找编号或名称（同时向服务商询问），用找到的账号执行。</source>
+        <translation>Look for the id or name among the servers of every account (asked at once) and act with the account it is found in.</translation>
+    </message>
+    <message>
+        <source>在所有账号中都没有找到这台服务器</source>
+        <translation>No account has this server</translation>
+    </message>
+    <message>
+        <source>账号“%1”的 %2</source>
+        <translation>%2 of account &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>有多台服务器都叫这个名称或编号，请指明：%1</source>
+        <translation>Several servers go by this name or id; say which: %1</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>

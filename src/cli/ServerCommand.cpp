@@ -3,8 +3,15 @@
 #include <QCommandLineParser>
 
 #include "cli/Output.h"
+#include "cli/ServerNames.h"
 
 namespace cli {
+
+ServerCommand::ServerCommand() {
+    options << QCommandLineOption(
+        QStringLiteral("all-accounts"),
+        CliText::tr("在每个账号的服务器中找编号或名称（同时向服务商询问），用找到的账号执行。"));
+}
 
 int ServerCommand::execute(const QStringList& args) {
     int exitCode = ExitDone;
@@ -12,11 +19,16 @@ int ServerCommand::execute(const QStringList& args) {
     if (!parser) return exitCode;
     exitCode = checkBeforeSending(*parser);
     if (exitCode != ExitDone) return exitCode;
-    if (!LoadAccount()) return ExitUsage;
-    // Every server gets its turn; the run ends with the worst of the outcomes.
-    int worst = ExitDone;
-    for (const QString& id : parser->positionalArguments().mid(1))
-        worst = qMax(worst, executeFor(*parser, id));
+    std::vector<ServerTarget> targets;
+    int worst = ResolveServers(parser->positionalArguments().mid(1),
+                               parser->isSet(QStringLiteral("all-accounts")), &targets);
+    if (targets.empty()) return worst;
+    // Every server gets its turn, with its own account; the run ends with the
+    // worst of the outcomes.
+    for (const ServerTarget& target : targets) {
+        const RequestAccountScope account(target.account);
+        worst = qMax(worst, executeFor(*parser, target.id));
+    }
     return worst;
 }
 
