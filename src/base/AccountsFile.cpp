@@ -29,8 +29,8 @@ QList<AccountEntry> ParseAccounts(const QByteArray& data) {
     QList<AccountEntry> accounts;
     const StoredAccount first = ParseAccount(data, FirstAccountSection);
     if (!first.user.isEmpty() || !first.password.isEmpty() || !first.name.isEmpty())
-        accounts.append({first.name.isEmpty() ? first.user : first.name, FirstAccountSection,
-                         first});
+        accounts.append(
+            {first.name.isEmpty() ? first.user : first.name, FirstAccountSection, first});
     QList<QPair<int, QString>> further;
     for (const QString& section : IniSectionNames(data))
         if (const int n = NumberOf(section))
@@ -81,14 +81,14 @@ bool RenameAccountInFile(const QString& path, const AccountEntry& account, const
     // The first account named as its user is named by default, as in older files.
     const bool byDefault = account.isFirst() && name == account.stored.user;
     if (byDefault && account.stored.name.isEmpty()) return true;
-    return IniWriteValues(path, account.section,
-                          {{QStringLiteral("name"), byDefault ? QString() : StoredNameValue(name)}});
+    return IniWriteValues(
+        path, account.section,
+        {{QStringLiteral("name"), byDefault ? QString() : StoredNameValue(name)}});
 }
 
 bool RemoveAccountFromFile(const QString& path, const QList<AccountEntry>& accounts,
                            const AccountEntry& account) {
-    if (!account.isFirst())
-        return IniApply(path, {IniChange{account.section, {}, true}});
+    if (!account.isFirst()) return IniApply(path, {IniChange{account.section, {}, true}});
     const QByteArray data = IniReadFile(path);
     const IniValues first = IniParseSection(data, FirstAccountSection);
     const auto next = std::find_if(accounts.cbegin(), accounts.cend(),

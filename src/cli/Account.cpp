@@ -135,9 +135,10 @@ Account::Account() {
             << QCommandLineOption(QStringLiteral("names"),
                                   CliText::tr("list：只输出名称，一行一个。"))
             << QCommandLineOption(QStringLiteral("yes"), CliText::tr("remove：确认删除。"));
-    arguments = {{QStringLiteral("subcommand"), CliText::tr("set、list、add、rename、remove 或 use。"),
-                  QStringLiteral("set|list|add|rename|remove|use")},
-                 {QStringLiteral("NAME"), CliText::tr("账号名称。"), QStringLiteral("[NAME...]")}};
+    arguments = {
+        {QStringLiteral("subcommand"), CliText::tr("set、list、add、rename、remove 或 use。"),
+         QStringLiteral("set|list|add|rename|remove|use")},
+        {QStringLiteral("NAME"), CliText::tr("账号名称。"), QStringLiteral("[NAME...]")}};
     minArguments = 1;
     maxArguments = 3;
 }
@@ -153,7 +154,8 @@ int Account::execute(const QStringList& args) {
         {QStringLiteral("set"), 0},    {QStringLiteral("list"), 0},   {QStringLiteral("add"), 1},
         {QStringLiteral("rename"), 2}, {QStringLiteral("remove"), 1}, {QStringLiteral("use"), 1}};
     if (!kNames.contains(sub)) {
-        Err(CliText::tr("quorvane-cli account: 未知的子命令“%1”（有 set、list、add、rename、remove、use）")
+        Err(CliText::tr(
+                "quorvane-cli account: 未知的子命令“%1”（有 set、list、add、rename、remove、use）")
                 .arg(sub));
         return ExitUsage;
     }

@@ -10,7 +10,7 @@ namespace cli {
 namespace {
 QString g_option;
 bool g_optionGiven = false;
-}
+}  // namespace
 
 const QString DefaultAccountKey = QStringLiteral("cli/account");
 

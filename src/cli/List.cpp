@@ -44,7 +44,8 @@ int List::execute(const QStringList& args) {
     }
     const ServerFilter filter(parser->value(QStringLiteral("filter")));
     const auto wanted = [&](const ServerRow& row) {
-        return (kind == GroupNone || row.group() == kind) && (filter.isEmpty() || filter.matches(row));
+        return (kind == GroupNone || row.group() == kind) &&
+               (filter.isEmpty() || filter.matches(row));
     };
     const auto linesOf = [&](const ServerTable& table) {
         std::vector<int> lines;

@@ -34,11 +34,12 @@ void FetchServerList(ListFetch* fetch) {
     // the download and the answer's text is never held whole.
     ReftimeClock clock;
     ServerListReader reader(clock);
-    const ApiStream stream{[&reader](const char* data, size_t size) { return reader.feed(data, size); },
-                           [&] {
-                               fetch->answer = reader.finish();
-                               return reader.failure();
-                           }};
+    const ApiStream stream{
+        [&reader](const char* data, size_t size) { return reader.feed(data, size); },
+        [&] {
+            fetch->answer = reader.finish();
+            return reader.failure();
+        }};
     const bool read = CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
     if (read && fetch->answer.succeeded) {
         fetch->exitCode = ExitDone;

@@ -13,11 +13,11 @@
 namespace cli {
 
 struct ListFetch {
-    QString account;            // the account's name
+    QString account;  // the account's name
     RequestAccount credentials;
     ServerListAnswer answer;
-    int exitCode = 0;           // ExitDone when the list came
-    QString failure;            // else the line that says why
+    int exitCode = 0;  // ExitDone when the list came
+    QString failure;   // else the line that says why
 };
 
 // One fetch for each account of the settings, with its credentials. An account

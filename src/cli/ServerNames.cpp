@@ -92,7 +92,8 @@ int ResolveServers(const QStringList& arguments, bool allAccounts,
         for (const Found& f : found)
             where << (allAccounts ? CliText::tr("账号“%1”的 %2").arg(f.list->account, f.id) : f.id);
         Err(argument + QStringLiteral(": ") +
-            CliText::tr("有多台服务器都叫这个名称或编号，请指明：%1").arg(where.join(QStringLiteral("、"))));
+            CliText::tr("有多台服务器都叫这个名称或编号，请指明：%1")
+                .arg(where.join(QStringLiteral("、"))));
         worst = qMax(worst, int(ExitUsage));
     }
     return worst;
