@@ -254,6 +254,17 @@ private Q_SLOTS:
     void waitOptionsInHelp();
     void sshBecomesSsh_data();
     void sshBecomesSsh();
+    void oneAccountFileKeepsItsBytes();
+    void eachRunGoesWithTheChosenAccount_data();
+    void eachRunGoesWithTheChosenAccount();
+    void accountListNeverShowsPasswords();
+    void badAccountNamesWriteNothing_data();
+    void badAccountNamesWriteNothing();
+    void removingTheFirstAccountMovesTheNextIntoItsPlace();
+    void listAllAccounts_data();
+    void listAllAccounts();
+    void serversByNameOrId_data();
+    void serversByNameOrId();
 
 private:
     QStringList globalOptions() const;
@@ -262,6 +273,9 @@ private:
     CliRun run(const QStringList& args, const QByteArray& input = {},
                const std::function<void(qint64 pid)>& whileRunning = {});
     QStringList acts() const;
+    // Three accounts in the file: the first (kUser), "second" and "第三".
+    void addTwoAccounts();
+    QByteArray configBytes() const;
 
     fake::FakeProvider m_provider;
     QTemporaryDir m_dir;
@@ -272,6 +286,9 @@ void TestCli::initTestCase() {
     QVERIFY(m_provider.start());
     QVERIFY(m_dir.isValid());
     m_config = m_dir.filePath("config.ini");
+    // The per-user files of the runs (the default account) stay in the test's folder.
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath("user").toUtf8());
+    qunsetenv("QUORVANE_ACCOUNT");
 }
 
 void TestCli::init() {
@@ -280,6 +297,7 @@ void TestCli::init() {
     m_provider.loadDemoServers();
     m_provider.setAccount(kUser, kPassword);
     QFile::remove(m_config);
+    QFile::remove(m_dir.filePath("user/quorvane/state.ini"));
     QVERIFY(SaveAccount(m_config, kUser, kPassword));
     m_provider.clearRequests();
 }
@@ -293,6 +311,32 @@ CliRun TestCli::run(const QStringList& args, const QByteArray& input,
                     const std::function<void(qint64)>& whileRunning) {
     return testsupport::RunProgram(QStringLiteral(QUORVANE_CLI_PATH), globalOptions() + args,
                                    input, whileRunning);
+}
+
+const QString kSecondUser = QStringLiteral("second@example");
+const QString kSecondPassword = QStringLiteral("二&pw");
+const QString kThirdUser = QStringLiteral("third@example");
+const QString kThirdPassword = QStringLiteral("3#pw");
+
+void TestCli::addTwoAccounts() {
+    // The second shares an id with the first (10234), the third has its own server.
+    m_provider.addAccount(kSecondUser, kSecondPassword,
+                          Json::array({Record("ds1", "20001", "b-one"),
+                                       Record("vs1", "10234", "b-shared")}));
+    m_provider.addAccount(kThirdUser, kThirdPassword,
+                          Json::array({Record("vs3", "30001", "c-one"), Record("vs3", "30002", "c-one")}));
+    QCOMPARE(run({"account", "add", "second"}, (kSecondUser + '\n' + kSecondPassword + '\n').toUtf8())
+                 .code,
+             0);
+    QCOMPARE(run({"account", "add", "第三"}, (kThirdUser + '\n' + kThirdPassword + '\n').toUtf8())
+                 .code,
+             0);
+    m_provider.clearRequests();
+}
+
+QByteArray TestCli::configBytes() const {
+    QFile file(m_config);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList TestCli::acts() const {
@@ -455,7 +499,7 @@ void TestCli::exitCodes_data() {
     QTest::newRow("no account") << QStringList{"list"} << 1 << 2 << "请设置账号信息" << 0;
     QTest::newRow("wrong password") << QStringList{"list"} << 2 << 1 << "api反馈错误" << 1;
     QTest::newRow("provider says no")
-        << QStringList{"reboot", "no-such-id"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
+        << QStringList{"reboot", "99999"} << 0 << 1 << "操作--[重启/启动]失败！" << 1;
     QTest::newRow("refused connection")
         << QStringList{"list"} << 10 + int(Fault::Refuse) << 3 << "无法取得服务器列表" << -1;
     QTest::newRow("not JSON") << QStringList{"reboot", "10234"} << 10 + int(Fault::Garbage) << 3
@@ -561,15 +605,15 @@ void TestCli::rebootSendsOneRequestPerServer() {
 // before: a refused kind and a failed look-up are said, and the run ends with
 // the worst outcome.
 void TestCli::powerGoesOnPastRefusedAndFailedServers() {
-    const CliRun r = run({"shutdown", "10234", "no-such-id", "73512"});
+    const CliRun r = run({"shutdown", "10234", "99999", "73512"});
     QCOMPARE(r.code, 2);
-    QCOMPARE(acts(), QStringList({"status 10234", "status no-such-id", "status 73512",
+    QCOMPARE(acts(), QStringList({"status 10234", "status 99999", "status 73512",
                                   "halt 73512"}));
     QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("73512: 操作--[关闭]成功\n"));
     const QStringList errors = QString::fromUtf8(r.err).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(errors.size(), 2);
     QCOMPARE(errors[0], QStringLiteral("10234: 独服不支持关机，没有发送"));
-    QVERIFY2(errors[1].startsWith(QStringLiteral("no-such-id: 操作--[刷新]失败")),
+    QVERIFY2(errors[1].startsWith(QStringLiteral("99999: 操作--[刷新]失败")),
              qPrintable(errors[1]));
 }
 
@@ -1295,3 +1339,297 @@ void TestCli::sshBecomesSsh() {
 
 QTEST_MAIN(TestCli)
 #include "tst_cli.moc"
+
+// A file as a one-account version writes it is read and saved as it was: the
+// further accounts go after everything it holds, and go again without a trace.
+void TestCli::oneAccountFileKeepsItsBytes() {
+    const QByteArray old = "; my notes\r\n[config]\r\nusr=" + kUser.toUtf8().toBase64() +
+                           "\r\npwd=" + kPassword.toUtf8().toBase64() +
+                           "\r\n\r\n[other]\r\nkey=value\r\n";
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(m_config);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write(old);
+    QCOMPARE(run({"list", "--json"}).code, 0);
+    QCOMPARE(run({"account", "list"}).code, 0);
+    QCOMPARE(configBytes(), old);
+    QCOMPARE(run({"account", "set"}, (kUser + '\n' + kPassword + '\n').toUtf8()).code, 0);
+    QCOMPARE(configBytes(), old);
+
+    const CliRun added =
+        run({"account", "add", "second"}, (kSecondUser + '\n' + kSecondPassword + '\n').toUtf8());
+    QCOMPARE(added.code, 0);
+    const QByteArray two = configBytes();
+    QVERIFY2(two.startsWith(old), two.constData());
+    QVERIFY(two.contains("[account.2]"));
+    // An older reader finds the first account where it always was.
+    QCOMPARE(LoadAccount(m_config).user, kUser);
+    QCOMPARE(LoadAccount(m_config).password, kPassword);
+
+    QCOMPARE(run({"account", "remove", "second", "--yes"}).code, 0);
+    QCOMPARE(configBytes(), old);
+}
+
+void TestCli::eachRunGoesWithTheChosenAccount_data() {
+    QTest::addColumn<QStringList>("options");  // before the command
+    QTest::addColumn<QString>("environment");  // QUORVANE_ACCOUNT
+    QTest::addColumn<QString>("used");         // the name given to "account use"
+    QTest::addColumn<QString>("user");         // whom the provider hears from
+    QTest::addColumn<QStringList>("ids");
+    const QStringList first = {"10234", "10235", "10240"};
+    QTest::newRow("the first, unless told") << QStringList{} << "" << "" << kUser << first;
+    QTest::newRow("--account") << QStringList{"--account", "second"} << "" << ""
+                               << kSecondUser << QStringList{"20001"};
+    QTest::newRow("the environment") << QStringList{} << "第三" << "" << kThirdUser
+                                     << QStringList{};
+    QTest::newRow("the default") << QStringList{} << "" << "second" << kSecondUser
+                                 << QStringList{"20001"};
+    QTest::newRow("the environment over the default")
+        << QStringList{} << "第三" << "second" << kThirdUser << QStringList{};
+    QTest::newRow("--account over both") << QStringList{"--account", kUser} << "第三" << "second"
+                                         << kUser << first;
+}
+
+void TestCli::eachRunGoesWithTheChosenAccount() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, environment);
+    QFETCH(QString, used);
+    QFETCH(QString, user);
+    QFETCH(QStringList, ids);
+    addTwoAccounts();
+    if (!used.isEmpty()) QCOMPARE(run({"account", "use", used}).code, 0);
+    if (!environment.isEmpty()) qputenv("QUORVANE_ACCOUNT", environment.toUtf8());
+    const CliRun r = run(options + QStringList{"list", "--json", "--kind", "ds1"});
+    const CliRun show = run(options + QStringList{"show", "10234"});
+    qunsetenv("QUORVANE_ACCOUNT");
+    QCOMPARE(r.code, 0);
+    QStringList got;
+    for (const Json& item : Json::parse(r.out.toStdString()))
+        got << QString::fromStdString(item["id"].get<std::string>());
+    QCOMPARE(got, ids);
+    // Every request of both runs went with that account's own credentials.
+    QCOMPARE(m_provider.requestCount(), 2);
+    for (const fake::Request& request : m_provider.requests())
+        QCOMPARE(request.query.queryItemValue("usr", QUrl::FullyDecoded), user);
+    QCOMPARE(show.code, user == kThirdUser ? 1 : 0);
+}
+
+void TestCli::accountListNeverShowsPasswords() {
+    addTwoAccounts();
+    QCOMPARE(run({"account", "use", "第三"}).code, 0);
+    const CliRun names = run({"account", "list", "--names"});
+    QCOMPARE(names.code, 0);
+    QCOMPARE(QString::fromUtf8(names.out), kUser + "\nsecond\n第三\n");
+    const CliRun json = run({"account", "list", "--json"});
+    QCOMPARE(json.code, 0);
+    const Json list = Json::parse(json.out.toStdString());
+    QCOMPARE(int(list.size()), 3);
+    QCOMPARE(QString::fromStdString(list[1]["user"].get<std::string>()), kSecondUser);
+    QCOMPARE(QString::fromStdString(list[1]["password"].get<std::string>()), QString("file"));
+    QVERIFY(!list[0]["inUse"].get<bool>() && list[2]["inUse"].get<bool>());
+    const CliRun table = run({"account", "list"});
+    QCOMPARE(table.code, 0);
+    QVERIFY2(table.out.contains("* 第三"), table.out.constData());
+    for (const QString& secret : {kPassword, kSecondPassword, kThirdPassword})
+        for (const CliRun& r : {names, json, table})
+            QVERIFY(!r.text().contains(secret));
+    QCOMPARE(m_provider.requestCount(), 0);
+}
+
+void TestCli::badAccountNamesWriteNothing_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("add, empty") << QStringList{"account", "add", ""} << "" << "账号名称不能为空";
+    QTest::newRow("add, control") << QStringList{"account", "add", "a\x1b[2Jb"} << ""
+                                  << "账号名称不能含有控制字符";
+    QTest::newRow("add, taken") << QStringList{"account", "add", "second"} << ""
+                                << "已经有名为“second”的账号";
+    QTest::newRow("add, the first's user name")
+        << QStringList{"account", "add", kUser} << "" << "已经有名为“" + kUser + "”的账号";
+    QTest::newRow("rename to taken") << QStringList{"account", "rename", "second", "第三"} << ""
+                                     << "已经有名为“第三”的账号";
+    QTest::newRow("rename to empty") << QStringList{"account", "rename", "second", ""} << ""
+                                     << "账号名称不能为空";
+    QTest::newRow("rename, none") << QStringList{"account", "rename", "nobody", "x"} << ""
+                                  << "没有名为“nobody”的账号";
+    QTest::newRow("remove, none") << QStringList{"account", "remove", "nobody", "--yes"} << ""
+                                  << "没有名为“nobody”的账号";
+    QTest::newRow("remove without --yes") << QStringList{"account", "remove", "second"} << ""
+                                          << "--yes";
+    QTest::newRow("use, none") << QStringList{"account", "use", "nobody"} << ""
+                               << "没有名为“nobody”的账号";
+    QTest::newRow("--account, none") << QStringList{"--account", "nobody", "list"} << ""
+                                     << "没有名为“nobody”的账号（由 --account 选定）";
+    QTest::newRow("environment, none") << QStringList{"list"} << "nobody"
+                                       << "没有名为“nobody”的账号（由 QUORVANE_ACCOUNT 选定）";
+    QTest::newRow("set, none") << QStringList{"--account", "nobody", "account", "set"} << ""
+                               << "没有名为“nobody”的账号";
+}
+
+void TestCli::badAccountNamesWriteNothing() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, environment);
+    QFETCH(QString, says);
+    addTwoAccounts();
+    const QByteArray before = configBytes();
+    if (!environment.isEmpty()) qputenv("QUORVANE_ACCOUNT", environment.toUtf8());
+    const CliRun r = run(args, "someone\nsecret\n");
+    qunsetenv("QUORVANE_ACCOUNT");
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+    QCOMPARE(configBytes(), before);
+    QVERIFY(!QFile::exists(m_dir.filePath("user/quorvane/state.ini")));
+    QCOMPARE(m_provider.requestCount(), 0);
+}
+
+void TestCli::removingTheFirstAccountMovesTheNextIntoItsPlace() {
+    addTwoAccounts();
+    QCOMPARE(run({"account", "rename", "second", "二号"}).code, 0);
+    QCOMPARE(run({"account", "use", kUser}).code, 0);
+    QCOMPARE(run({"account", "remove", kUser, "--yes"}).code, 0);
+    // What an older reader takes for the account is now the next one, named as it was.
+    QCOMPARE(LoadAccount(m_config).user, kSecondUser);
+    QCOMPARE(LoadAccount(m_config).password, kSecondPassword);
+    QVERIFY(!configBytes().contains("[account.2]"));
+    const CliRun names = run({"account", "list", "--names"});
+    QCOMPARE(QString::fromUtf8(names.out), QStringLiteral("二号\n第三\n"));
+    // The default that named the removed account is gone with it.
+    const CliRun r = run({"list", "--csv"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(m_provider.requests().last().query.queryItemValue("usr", QUrl::FullyDecoded),
+             kSecondUser);
+
+    // The last two go; the file is left as one that was never set.
+    QCOMPARE(run({"account", "remove", "二号", "--yes"}).code, 0);
+    QCOMPARE(LoadAccount(m_config).user, kThirdUser);
+    QCOMPARE(run({"account", "remove", "第三", "--yes"}).code, 0);
+    QCOMPARE(LoadAccount(m_config).user, QString());
+    QCOMPARE(run({"account", "list", "--names"}).out, QByteArray());
+    QCOMPARE(run({"list"}).code, 2);
+}
+
+void TestCli::listAllAccounts_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("refused");  // the second account's password is wrong at the provider
+    for (const char* format : {"--json", "--csv", "table"}) {
+        QTest::addRow("%s", format) << QString(format) << false;
+        QTest::addRow("%s, one account refused", format) << QString(format) << true;
+    }
+}
+
+void TestCli::listAllAccounts() {
+    QFETCH(QString, format);
+    QFETCH(bool, refused);
+    addTwoAccounts();
+    if (refused)
+        m_provider.addAccount(kSecondUser, "changed",
+                              Json::array({Record("ds1", "20001", "b-one")}));
+    QStringList args = {"list", "--all-accounts", "--filter", "-"};
+    if (format != "table") args << format;
+    const CliRun r = run(args);
+    QCOMPARE(r.code, refused ? 1 : 0);
+    // Each account asked once, with its own credentials.
+    QStringList users;
+    for (const fake::Request& request : m_provider.requests())
+        users << request.query.queryItemValue("usr", QUrl::FullyDecoded);
+    users.sort();
+    QCOMPARE(users, QStringList({kUser, kSecondUser, kThirdUser}));
+    QCOMPARE(QString::fromUtf8(r.err).contains("账号“second”"), refused);
+
+    // (account, id) of every row, in the order written.
+    QStringList rows;
+    if (format == "--json") {
+        for (const Json& item : Json::parse(r.out.toStdString()))
+            rows << QString::fromStdString(item["account"].get<std::string>() + " " +
+                                           item["id"].get<std::string>());
+    } else if (format == "--csv") {
+        const QList<QStringList> records = ParseCsv(r.out);
+        QCOMPARE(records.first().mid(0, 2), QStringList({"account", "id"}));
+        for (const QStringList& record : records.mid(1)) rows << record[0] + " " + record[1];
+    } else {
+        // Each account's heading, then its groups and rows.
+        QString account;
+        for (const QString& line : QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("账号：")) account = line.mid(3);
+            else if (line.startsWith("  ") && !line.trimmed().startsWith("编号"))
+                rows << account + " " + line.trimmed().section(' ', 0, 0);
+        }
+    }
+    // "-" is in the names of the first account's servers and in the others' "b-one", "b-shared", "c-one".
+    QStringList expected;
+    for (const Json& item : Json::parse(run({"list", "--json", "--filter", "-"}).out.toStdString()))
+        expected << kUser + " " + QString::fromStdString(item["id"].get<std::string>());
+    if (!refused) expected << "second 20001" << "second 10234";
+    expected << "第三 30001" << "第三 30002";
+    QCOMPARE(rows, expected);
+}
+
+void TestCli::serversByNameOrId_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("lists");            // list requests, one per account asked
+    QTest::addColumn<QStringList>("commands");  // the other requests, in order
+    QTest::addColumn<QString>("user");         // whose credentials they carried
+    QTest::addColumn<QString>("says");
+    QTest::newRow("ids alone ask for no list")
+        << QStringList{"reboot", "10234", "73512"} << 0 << 0
+        << QStringList{"reboot 10234", "reboot 73512"} << kUser << "";
+    QTest::newRow("a name in place of an id")
+        << QStringList{"reboot", "tokyo-api", "10235"} << 0 << 1
+        << QStringList{"reboot 30421877", "reboot 10235"} << kUser << "";
+    QTest::newRow("a Chinese name with a blank")
+        << QStringList{"show", "数据库主机 db-primary"} << 0 << 1 << QStringList{"status 10240"}
+        << kUser << "";
+    QTest::newRow("a name found nowhere goes on as an id")
+        << QStringList{"show", "no-such"} << 1 << 1 << QStringList{"status no-such"} << kUser
+        << "操作--[刷新]失败";
+    QTest::newRow("a name two servers share")
+        << QStringList{"--account", "第三", "reboot", "c-one"} << 2 << 1 << QStringList{}
+        << "" << "30001、30002";
+    QTest::newRow("a name of another account")
+        << QStringList{"--account", "second", "reboot", "b-one"} << 0 << 1
+        << QStringList{"reboot 20001"} << kSecondUser << "";
+    QTest::newRow("every account: an id in two of them")
+        << QStringList{"show", "10234", "--all-accounts"} << 2 << 3 << QStringList{} << ""
+        << "账号“second”的 10234";
+    QTest::newRow("every account: an id in one")
+        << QStringList{"show", "20001", "--all-accounts"} << 0 << 3 << QStringList{"status 20001"}
+        << kSecondUser << "";
+    QTest::newRow("every account: a name in one")
+        << QStringList{"reboot", "la-test.example.com", "--all-accounts"} << 0 << 3
+        << QStringList{"reboot 73512"} << kUser << "";
+    QTest::newRow("every account: nowhere")
+        << QStringList{"show", "zzz", "--all-accounts"} << 2 << 3 << QStringList{} << ""
+        << "在所有账号中都没有找到这台服务器";
+}
+
+void TestCli::serversByNameOrId() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(int, lists);
+    QFETCH(QStringList, commands);
+    QFETCH(QString, user);
+    QFETCH(QString, says);
+    addTwoAccounts();
+    const CliRun r = run(args);
+    QVERIFY2(r.code == code, r.err.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+    int listed = 0;
+    QStringList sent;
+    for (const fake::Request& request : m_provider.requests()) {
+        const QString act = request.query.queryItemValue("act", QUrl::FullyDecoded);
+        if (act == "getallsvrinfo") {
+            ++listed;
+            continue;
+        }
+        sent << act + ' ' + request.query.queryItemValue("svrid", QUrl::FullyDecoded);
+        // A server's command goes with the credentials of the server's account.
+        QCOMPARE(request.query.queryItemValue("usr", QUrl::FullyDecoded), user);
+    }
+    QCOMPARE(listed, lists);
+    // show asks for the record; power commands go out at once.
+    QCOMPARE(sent, commands);
+}

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void passwordInTheFileWins();
     void saveNeverDeletesAnEntryItDidNotWrite();
     void commandLineAndWindowShareTheAccount();
+    void eachAccountHasItsOwnEntry();
     // These leave the keyring locked, stopped or gone.
     void lockedKeyringAsksAndLosesNothing();
     void stuckKeyringDoesNotHangStart();
@@ -394,6 +395,63 @@ void TestKeyring::commandLineAndWindowShareTheAccount() {
     const StoredAccount back = LoadAccount(settings.path());
     QCOMPARE(back.proxyPassword, proxySecret);
     QVERIFY(!ReadAll(settings.path()).contains(proxySecret.toUtf8()));
+}
+
+// Further accounts keep their passwords under their own user names, beside the
+// first account's entry, which stays as it always was.
+void TestKeyring::eachAccountHasItsOwnEntry() {
+    fake::FakeProvider provider;
+    QVERIFY(provider.start());
+    provider.setAccount("carl", "pc");
+    provider.addAccount("dora", "pd", fake::Json::array());
+    provider.addAccount("emil", "pe", fake::Json::array());
+    testsupport::TempSettings settings;
+    const QStringList config = {"--config", settings.path(), "--api-base-url", provider.baseUrl(),
+                                "--api-ca-file", provider.caFile()};
+    const auto cli = [&](const QStringList& args, const QByteArray& input = {}) {
+        const testsupport::ProgramRun r = RunCli(config + args, input);
+        if (r.code != 0) qWarning() << r.err;
+        return r.code;
+    };
+    QCOMPARE(cli({"account", "set", "--keyring"}, "carl\npc\n"), 0);
+    // A new account keeps its password where the first keeps its own, unless told.
+    QCOMPARE(cli({"account", "add", "two"}, "dora\npd\n"), 0);
+    QCOMPARE(cli({"account", "add", "three", "--no-keyring"}, "emil\npe\n"), 0);
+    QCOMPARE(ItemsFor("carl"), 1);
+    QCOMPARE(ItemsFor("dora"), 1);
+    QCOMPARE(ItemsFor("emil"), 0);
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("dora", &found), QString("pd"));
+    const QByteArray file = ReadAll(settings.path());
+    QVERIFY2(!file.contains(QByteArray("pd").toBase64()), file.constData());
+    QVERIFY(file.startsWith(File("carl", "", "keyring")));
+
+    // Each account reaches the provider with its own password, read from where it is kept.
+    provider.clearRequests();
+    QCOMPARE(cli({"list", "--all-accounts", "--json"}), 0);
+    QStringList sent;
+    for (const fake::Request& request : provider.requests())
+        sent << request.query.queryItemValue("usr", QUrl::FullyDecoded) + ":" +
+                    request.query.queryItemValue("pwd", QUrl::FullyDecoded);
+    sent.sort();
+    QCOMPARE(sent, QStringList({"carl:pc", "dora:pd", "emil:pe"}));
+
+    // A new password for one account touches only its entry.
+    QCOMPARE(cli({"--account", "two", "account", "set"}, "dora\npd2\n"), 0);
+    QCOMPARE(LookUpElsewhere("dora", &found), QString("pd2"));
+    QCOMPARE(LookUpElsewhere("carl", &found), QString("pc"));
+
+    // Removed, an account takes its entry along and leaves the others'.
+    QCOMPARE(cli({"account", "remove", "two", "--yes"}), 0);
+    QCOMPARE(ItemsFor("dora"), 0);
+    QCOMPARE(ItemsFor("carl"), 1);
+    QCOMPARE(cli({"account", "remove", "carl", "--yes"}), 0);
+    QCOMPARE(ItemsFor("carl"), 0);
+    // The third is now the first, its password in the file as it was.
+    const StoredAccount first = LoadAccount(settings.path());
+    QCOMPARE(first.user, QString("emil"));
+    QCOMPARE(first.password, QString("pe"));
+    QVERIFY(!first.passwordInKeyring);
 }
 
 void TestKeyring::goneKeyringIsExplained() {

@@ -49,6 +49,25 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
     </message>
 </context>
 <context>
+    <name>Accounts</name>
+    <message>
+        <source>账号名称不能为空</source>
+        <translation>The account name must not be empty</translation>
+    </message>
+    <message>
+        <source>账号名称不能含有控制字符</source>
+        <translation>The account name must not contain control characters</translation>
+    </message>
+    <message>
+        <source>已经有名为“%1”的账号</source>
+        <translation>There is already an account named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>没有名为“%1”的账号</source>
+        <translation>There is no account named &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>AppOptions</name>
     <message>
         <source>--language 只能是 zh 或 en，不能是“%1”</source>
@@ -72,26 +91,6 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
 </context>
 <context>
     <name>CliText</name>
-    <message>
-        <source>account set：设置账号。从终端读入用户名和密码（密码不回显），或从标准输入读两行；像“配置”页一样保存。</source>
-        <translation>account set: set the account. Reads the user name and password from the terminal (the password is not shown), or two lines from standard input; saves them as the Settings page does.</translation>
-    </message>
-    <message>
-        <source>把密码保存在系统钥匙串中。</source>
-        <translation>Keep the password in the system keyring.</translation>
-    </message>
-    <message>
-        <source>把密码保存在配置文件中。</source>
-        <translation>Keep the password in the settings file.</translation>
-    </message>
-    <message>
-        <source>设置账号。</source>
-        <translation>Set the account.</translation>
-    </message>
-    <message>
-        <source>quorvane-cli account: 未知的子命令“%1”（只有 set）</source>
-        <translation>quorvane-cli account: unknown subcommand &quot;%1&quot; (only set)</translation>
-    </message>
     <message>
         <source>--keyring 和 --no-keyring 只能选一个</source>
         <translation>Use either --keyring or --no-keyring, not both</translation>
@@ -517,6 +516,126 @@ Choose &quot;No&quot; to keep what the file holds; this page then shows the acco
     <message>
         <source>等了 %1 秒，状态仍不是“%2”</source>
         <translation>Still not &quot;%2&quot; after %1 seconds</translation>
+    </message>
+    <message>
+        <source>系统钥匙串</source>
+        <translation>system keyring</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>settings file</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>--json 和 --names 只能选一个</source>
+        <translation>Choose either --json or --names</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>账号“%1”已改名为“%2”</source>
+        <translation>Account &quot;%1&quot; renamed to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>账号没有删除；确认要删除请加上 --yes。</source>
+        <translation>The account was not removed; add --yes to confirm.</translation>
+    </message>
+    <message>
+        <source>账号“%1”已删除</source>
+        <translation>Account &quot;%1&quot; removed</translation>
+    </message>
+    <message>
+        <source>以后默认使用账号“%1”</source>
+        <translation>Account &quot;%1&quot; is now the default</translation>
+    </message>
+    <message>
+        <source>管理账号：set 设置所选的账号，从终端读入用户名和密码（密码不回显），或从标准输入读两行，像“配置”页一样保存；list 列出账号；add 名称 添加账号（像 set 一样读入）；rename 旧名称 新名称；remove 名称 --yes；use 名称 设为默认账号。</source>
+        <translation>Manage the accounts: set sets the chosen account, reading the user name and password from the terminal (the password without echo) or two lines of standard input, and saves them as the Settings page does; list lists the accounts; add NAME adds an account (read as set reads it); rename OLD NEW; remove NAME --yes; use NAME makes it the default account.</translation>
+    </message>
+    <message>
+        <source>set、add：把密码保存在系统钥匙串中。</source>
+        <translation>set, add: keep the password in the system keyring.</translation>
+    </message>
+    <message>
+        <source>set、add：把密码保存在配置文件中。</source>
+        <translation>set, add: keep the password in the settings file.</translation>
+    </message>
+    <message>
+        <source>list：以 JSON 输出。</source>
+        <translation>list: output JSON.</translation>
+    </message>
+    <message>
+        <source>list：只输出名称，一行一个。</source>
+        <translation>list: output only the names, one per line.</translation>
+    </message>
+    <message>
+        <source>remove：确认删除。</source>
+        <translation>remove: confirm the removal.</translation>
+    </message>
+    <message>
+        <source>set、list、add、rename、remove 或 use。</source>
+        <translation>set, list, add, rename, remove or use.</translation>
+    </message>
+    <message>
+        <source>账号名称。</source>
+        <translation>Account name.</translation>
+    </message>
+    <message>
+        <source>quorvane-cli account: 未知的子命令“%1”（有 set、list、add、rename、remove、use）</source>
+        <translation>quorvane-cli account: unknown subcommand &quot;%1&quot; (there are set, list, add, rename, remove, use)</translation>
+    </message>
+    <message>
+        <source>quorvane-cli account %1: 要 %2 个名称，给了 %3 个</source>
+        <translation>quorvane-cli account %1: takes %2 names, %3 given</translation>
+    </message>
+    <message>
+        <source>%1（由 %2 选定）</source>
+        <translation>%1 (chosen by %2)</translation>
+    </message>
+    <message>
+        <source>使用这个账号（否则看环境变量 QUORVANE_ACCOUNT，再看 account use 设定的默认账号，最后用第一个账号）。</source>
+        <translation>Use this account (else the environment variable QUORVANE_ACCOUNT, then the default set by account use, then the first account).</translation>
+    </message>
+    <message>
+        <source>列出每个账号的服务器（同时向服务商询问），每行注明账号。</source>
+        <translation>List the servers of every account (asked at once), each row naming its account.</translation>
+    </message>
+    <message>
+        <source>账号“%1”：%2</source>
+        <translation>Account &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>请设置账号“%1”的信息（quorvane-cli --account %1 account set）</source>
+        <translation>Please set the information of account &quot;%1&quot; (quorvane-cli --account %1 account set)</translation>
+    </message>
+    <message>
+        <source>账号：%1</source>
+        <translation>Account: %1</translation>
+    </message>
+    <message>
+        <source>在每个账号的服务器中找编号或名称（同时向服务商询问），用找到的账号执行。</source>
+        <translation>Look for the id or name among the servers of every account (asked at once) and act with the account it is found in.</translation>
+    </message>
+    <message>
+        <source>在所有账号中都没有找到这台服务器</source>
+        <translation>No account has this server</translation>
+    </message>
+    <message>
+        <source>账号“%1”的 %2</source>
+        <translation>%2 of account &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>有多台服务器都叫这个名称或编号，请指明：%1</source>
+        <translation>Several servers go by this name or id; say which: %1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "api/Credentials.h"
+#include "base/AccountsFile.h"
 #include "base/ProxyPassword.h"
 
 namespace {
@@ -14,6 +15,24 @@ QSet<QString> EntriesOf(const StoredAccount& account, bool withProxy) {
     if (!account.user.isEmpty()) entries.insert(account.user);
     if (withProxy && ProxyNamesUser(account.proxy)) entries.insert(ProxyKeyringKey(account.proxy));
     return entries;
+}
+
+// The entries the file's other accounts use: never stale for this one.
+QSet<QString> EntriesOfOthers(const QString& path, const QString& section) {
+    QSet<QString> entries;
+    for (const AccountEntry& other : LoadAccounts(path))
+        if (other.section.compare(section, Qt::CaseInsensitive) != 0)
+            entries.unite(EntriesOf(other.stored, true));
+    return entries;
+}
+
+QString DeleteEntries(const QSet<QString>& entries) {
+    QString error;
+    for (const QString& entry : entries) {
+        const KeyringAnswer removed = KeyringDeletePassword(entry);
+        if (removed.outcome == KeyringAnswer::Failed && error.isEmpty()) error = removed.error;
+    }
+    return error;
 }
 
 }  // namespace
@@ -45,8 +64,8 @@ AccountLoad CompleteFromKeyring(const StoredAccount& file, bool withAccountPassw
     return account;
 }
 
-AccountLoad ReadAccountSettings(const QString& path) {
-    return CompleteFromKeyring(LoadAccount(path));
+AccountLoad ReadAccountSettings(const QString& path, const QString& section) {
+    return CompleteFromKeyring(LoadAccount(path, section));
 }
 
 void PutAccountInUse(const AccountLoad& account) {
@@ -59,7 +78,7 @@ AccountSaveResult SaveAccountSettings(const QString& path, const AccountEdit& ed
                                       const std::optional<StoredAccount>& base,
                                       const std::function<bool(const QString&)>& useFile) {
     AccountSaveResult result;
-    const StoredAccount current = LoadAccount(path);
+    const StoredAccount current = LoadAccount(path, edit.section);
     result.passwordInKeyring = current.passwordInKeyring;
     const bool baseStillThere = base && *base == current;
 
@@ -95,7 +114,7 @@ AccountSaveResult SaveAccountSettings(const QString& path, const AccountEdit& ed
     }
     if (!SaveAccount(path, edit.user, edit.password, inKeyring,
                      edit.proxy ? std::optional<QString>(proxy) : std::nullopt, proxyPassword,
-                     &result.written))
+                     &result.written, edit.section, edit.name))
         return result;
     result.outcome = AccountSaveResult::Saved;
     result.passwordInKeyring = inKeyring;
@@ -108,10 +127,25 @@ AccountSaveResult SaveAccountSettings(const QString& path, const AccountEdit& ed
         stale.remove(edit.user);
         if (proxyEntry) stale.remove(ProxyKeyringKey(proxy));
     }
-    for (const QString& entry : stale) {
-        const KeyringAnswer removed = KeyringDeletePassword(entry);
-        if (removed.outcome == KeyringAnswer::Failed && result.cleanupError.isEmpty())
-            result.cleanupError = removed.error;
+    if (!stale.isEmpty()) stale.subtract(EntriesOfOthers(path, edit.section));
+    result.cleanupError = DeleteEntries(stale);
+    return result;
+}
+
+AccountRemoveResult RemoveAccountSettings(const QString& path, const QString& name) {
+    AccountRemoveResult result;
+    const QList<AccountEntry> accounts = LoadAccounts(path);
+    const AccountEntry* account = FindAccount(accounts, name);
+    if (!account) {
+        result.outcome = AccountRemoveResult::NoSuchAccount;
+        return result;
     }
+    const AccountEntry removed = *account;
+    if (!RemoveAccountFromFile(path, accounts, removed)) return result;
+    result.outcome = AccountRemoveResult::Removed;
+    QSet<QString> stale = EntriesOf(removed.stored, true);
+    // Whatever takes the first account's place keeps its own section's entries.
+    if (!stale.isEmpty()) stale.subtract(EntriesOfOthers(path, QString()));
+    result.cleanupError = DeleteEntries(stale);
     return result;
 }

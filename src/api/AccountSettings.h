@@ -32,7 +32,7 @@ struct AccountLoad {
 // "pwdstore" but knows nothing of it) wrote it after the keyring copy.
 AccountLoad CompleteFromKeyring(const StoredAccount& file, bool withAccountPassword = true);
 // One read of the file, then the keyring.
-AccountLoad ReadAccountSettings(const QString& path);
+AccountLoad ReadAccountSettings(const QString& path, const QString& section = FirstAccountSection);
 // ApiUser, ApiPassword and ApiProxy, as every request takes them.
 void PutAccountInUse(const AccountLoad& account);
 
@@ -45,6 +45,8 @@ struct AccountEdit {
     std::optional<QString> proxy;
     QString proxyPassword;
     bool wantKeyring = false;
+    QString section = FirstAccountSection;  // which account of the file (AccountsFile.h)
+    std::optional<QString> name;            // the account's name, when it is to be written
 };
 
 struct AccountSaveResult {
@@ -64,7 +66,17 @@ struct AccountSaveResult {
 // the keyring entries of that base, and only while the file still holds it,
 // are removed once this save no longer needs them (with the entries this save
 // wrote and then did not use): an entry that another program or another
-// settings file put there since is never touched.
+// settings file put there since is never touched, nor one another account of
+// the file uses (accounts of one user name share its entry).
 AccountSaveResult SaveAccountSettings(const QString& path, const AccountEdit& edit,
                                       const std::optional<StoredAccount>& base,
                                       const std::function<bool(const QString& error)>& useFile);
+
+struct AccountRemoveResult {
+    enum Outcome { Removed, NoSuchAccount, WriteFailed };
+    Outcome outcome = WriteFailed;
+    QString cleanupError;  // why an entry of the removed account is still in the keyring
+};
+// Removes the account of that name from the file (see RemoveAccountFromFile),
+// then its keyring entries that no account left in the file uses.
+AccountRemoveResult RemoveAccountSettings(const QString& path, const QString& name);

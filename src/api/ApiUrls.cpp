@@ -14,7 +14,8 @@ QString Enc(const QString& value) { return QString::fromLatin1(QUrl::toPercentEn
 
 // Credentials are copied here, once per request, so a save in between cannot tear them.
 QString AccountPart() {
-    return ApiBaseUrl + Enc(ApiUser.get()) + QStringLiteral("&pwd=") + Enc(ApiPassword.get());
+    const RequestAccount account = AccountOfRequests();
+    return ApiBaseUrl + Enc(account.user) + QStringLiteral("&pwd=") + Enc(account.password);
 }
 
 QString WithServer(const QString& action, const QString& serverId) {

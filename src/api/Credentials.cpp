@@ -1,5 +1,7 @@
 #include "api/Credentials.h"
 
+#include <utility>
+
 #include <QMutexLocker>
 
 SharedText ApiUser;
@@ -15,3 +17,17 @@ void SharedText::set(const QString& value) {
     QMutexLocker lock(&m_lock);
     m_value = value;
 }
+
+namespace {
+thread_local const RequestAccount* t_account = nullptr;
+}
+
+RequestAccount AccountOfRequests() {
+    if (t_account) return *t_account;
+    return {ApiUser.get(), ApiPassword.get(), ApiProxy.get()};
+}
+
+RequestAccountScope::RequestAccountScope(const RequestAccount& account)
+    : m_previous(std::exchange(t_account, &account)) {}
+
+RequestAccountScope::~RequestAccountScope() { t_account = m_previous; }

@@ -395,7 +395,7 @@ TransferResult Run(const TransferRequest& request) {
         result.failure = Failures::tr("与服务商通信出错（libcurl 无法启动）");
         return result;
     }
-    const QByteArray settingsProxy = ApiProxy.get().trimmed().toUtf8();
+    const QByteArray settingsProxy = AccountOfRequests().proxy.trimmed().toUtf8();
 
     Exchange x(request);
     x.easy = curlapi::easy_init();

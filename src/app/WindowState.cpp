@@ -13,24 +13,11 @@
 
 namespace {
 
-QString g_override;
-
 constexpr int kColumns = 5;
 constexpr int kMinColumn = 20;
 constexpr int kMaxWidth = 10000;
 
 }  // namespace
-
-QString StatePath() {
-    if (!g_override.isEmpty()) return g_override;
-    // Beside the per-user settings, even when the account lives in a portable
-    // copy's folder: the layout belongs to the user, not to the copy.
-    return QDir(UserConfigDir()).filePath(QStringLiteral("state.ini"));
-}
-
-void SetStatePathOverride(const QString& path) {
-    g_override = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-}
 
 WindowLayout LoadWindowLayout(const QString& path) {
     WindowLayout layout;

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QWidget;
+#include "base/StateFile.h"
 
 struct WindowLayout {
     QByteArray geometry;      // QWidget::saveGeometry(); empty: the default place and size
@@ -21,9 +22,6 @@ struct WindowLayout {
     QString look;        // "standard", "system" or "dark"; empty: the standard look
     QString language;    // "zh" or "en"; empty: the locale's, from the next start on
 };
-
-QString StatePath();
-void SetStatePathOverride(const QString& path);  // empty: back to the default
 
 // Values out of range (a hand-edited or damaged file) read as their defaults.
 WindowLayout LoadWindowLayout(const QString& path);

@@ -83,23 +83,24 @@ IniValues IniReadSection(const QString& path, const QString& section) {
     return IniParseSection(file.readAll(), section);
 }
 
-bool IniWriteValues(const QString& path, const QString& section,
-                    const QList<QPair<QString, QString>>& values, QByteArray* written) {
-    QByteArray old;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        // A file the user made read-only is respected, though the folder would allow a replace.
-        if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return false;
-        old = file.readAll();
+QStringList IniSectionNames(const QByteArray& data) {
+    QStringList names;
+    for (const Line& line : SplitLines(WithoutBom(data))) {
+        const QByteArray name = SectionOf(line.text);
+        if (!name.isNull()) names.append(QString::fromUtf8(name));
     }
-    const bool bom = old.startsWith(kBom);
-    old = WithoutBom(old);
-    QList<Line> lines = SplitLines(old);
-    const QByteArray eol =
-        old.contains("\r\n") || old.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
-    if (!lines.isEmpty() && lines.last().eol.isEmpty()) lines.last().eol = eol;
+    return names;
+}
 
-    const QByteArray sec = section.toUtf8();
+QByteArray IniReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+namespace {
+
+void SetValues(QList<Line>& lines, const QByteArray& sec,
+               const QList<QPair<QString, QString>>& values, const QByteArray& eol) {
     qsizetype header = FindSection(lines, sec);
     if (header < 0) {
         lines.append({'[' + sec + ']', eol});
@@ -121,6 +122,48 @@ bool IniWriteValues(const QString& path, const QString& section,
         qsizetype at = end;
         while (at > header + 1 && lines[at - 1].text.trimmed().isEmpty()) --at;
         lines.insert(at, {text, eol});
+    }
+}
+
+// The section goes from its header to the next one; a gap it leaves at the end
+// of the file goes with it.
+void RemoveSection(QList<Line>& lines, const QByteArray& sec) {
+    const qsizetype header = FindSection(lines, sec);
+    if (header < 0) return;
+    qsizetype end = header + 1;
+    while (end < lines.size() && SectionOf(lines[end].text).isNull()) ++end;
+    lines.remove(header, end - header);
+    if (header == lines.size())
+        while (!lines.isEmpty() && lines.last().text.trimmed().isEmpty()) lines.removeLast();
+}
+
+}  // namespace
+
+bool IniWriteValues(const QString& path, const QString& section,
+                    const QList<QPair<QString, QString>>& values, QByteArray* written) {
+    return IniApply(path, {IniChange{section, values, false}}, written);
+}
+
+bool IniApply(const QString& path, const QList<IniChange>& changes, QByteArray* written) {
+    QByteArray old;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        // A file the user made read-only is respected, though the folder would allow a replace.
+        if (!QFileInfo(path).isWritable() || !file.open(QIODevice::ReadOnly)) return false;
+        old = file.readAll();
+    }
+    const bool bom = old.startsWith(kBom);
+    old = WithoutBom(old);
+    QList<Line> lines = SplitLines(old);
+    const QByteArray eol =
+        old.contains("\r\n") || old.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
+    if (!lines.isEmpty() && lines.last().eol.isEmpty()) lines.last().eol = eol;
+
+    for (const IniChange& change : changes) {
+        if (change.remove)
+            RemoveSection(lines, change.section.toUtf8());
+        else
+            SetValues(lines, change.section.toUtf8(), change.values, eol);
     }
 
     QByteArray out = bom ? kBom : QByteArray();

@@ -12,7 +12,7 @@
 
 namespace {
 QString g_override;
-const QString kSection = QStringLiteral("config");
+const QString kNameKey = QStringLiteral("name");
 const QString kFileName = QStringLiteral("config.ini");
 const QString kStoreKey = QStringLiteral("pwdstore");
 const QString kProxyKey = QStringLiteral("proxy");
@@ -88,6 +88,7 @@ namespace {
 
 StoredAccount AccountOf(const IniValues& values) {
     StoredAccount account;
+    account.name = DecodeBase64Text(values.value(kNameKey));
     account.user = DecodeBase64Text(values.value(QStringLiteral("usr")));
     account.password = DecodeBase64Text(values.value(QStringLiteral("pwd")));
     account.passwordInKeyring =
@@ -104,15 +105,24 @@ StoredAccount AccountOf(const IniValues& values) {
 
 }  // namespace
 
-StoredAccount LoadAccount(const QString& path) {
-    return AccountOf(IniReadSection(path, kSection));
+const QString FirstAccountSection = QStringLiteral("config");
+
+StoredAccount LoadAccount(const QString& path, const QString& section) {
+    return AccountOf(IniReadSection(path, section));
 }
+
+StoredAccount ParseAccount(const QByteArray& data, const QString& section) {
+    return AccountOf(IniParseSection(data, section));
+}
+
+QString StoredNameValue(const QString& name) { return EncodeBase64Text(name); }
 
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
                  bool passwordInKeyring, const std::optional<QString>& proxy,
-                 const QString& proxyPassword, StoredAccount* written) {
+                 const QString& proxyPassword, StoredAccount* written, const QString& section,
+                 const std::optional<QString>& name) {
     if (Clean(QFileInfo(path).absolutePath()) == Clean(UserConfigDir())) EnsureUserConfigDir();
-    const IniValues before = IniReadSection(path, kSection);
+    const IniValues before = IniReadSection(path, section);
     QList<QPair<QString, QString>> values = {
         {QStringLiteral("usr"), EncodeBase64Text(user)},
         {QStringLiteral("pwd"), passwordInKeyring ? QString() : EncodeBase64Text(password)}};
@@ -128,8 +138,11 @@ bool SaveAccount(const QString& path, const QString& user, const QString& passwo
         if (!stored.isEmpty() || !before.value(kProxyPasswordKey).isEmpty())
             values.append({kProxyPasswordKey, stored});
     }
+    // A name equal to the user name is the default one, and takes no line of its own.
+    if (name && (*name != user || !before.value(kNameKey).isEmpty()))
+        values.append({kNameKey, *name == user ? QString() : EncodeBase64Text(*name)});
     QByteArray bytes;
-    if (!IniWriteValues(path, kSection, values, &bytes)) return false;
-    if (written) *written = AccountOf(IniParseSection(bytes, kSection));
+    if (!IniWriteValues(path, section, values, &bytes)) return false;
+    if (written) *written = AccountOf(IniParseSection(bytes, section));
     return true;
 }

@@ -35,6 +35,7 @@ bool EnsureUserConfigDir();
 // What the file holds; two equal values are the same account as far as the
 // settings page can tell.
 struct StoredAccount {
+    QString name;  // what "name" holds: the account's own name, when not its user name
     QString user;
     QString password;                // what "pwd" holds; empty when it is in the keyring
     bool passwordInKeyring = false;  // "pwdstore=keyring"; the proxy's password goes with it
@@ -43,8 +44,15 @@ struct StoredAccount {
     bool operator==(const StoredAccount&) const = default;
 };
 
+// The section of the first account, the one every version reads: "config".
+// Further accounts have sections of their own, with the same keys and a name
+// (see AccountsFile.h).
+extern const QString FirstAccountSection;
+
 // One read of the file, so a save that lands meanwhile is seen whole or not at all.
-StoredAccount LoadAccount(const QString& path);
+StoredAccount LoadAccount(const QString& path, const QString& section = FirstAccountSection);
+// The same, from the file's bytes.
+StoredAccount ParseAccount(const QByteArray& data, const QString& section);
 // Writes the user name and the password ("pwd" left empty when the password is
 // kept in the keyring). The choice is written only when it is the keyring or
 // the file already records one, so a file of an older version keeps its shape.
@@ -53,7 +61,12 @@ StoredAccount LoadAccount(const QString& path);
 // The proxy is written when given and either not empty or already in the file;
 // a password in it is taken out and kept as proxyPassword is: in "proxypwd",
 // or nowhere in the file when the password is kept in the keyring. *written,
-// when given, receives what the file now holds.
+// when given, receives what the file now holds. The name, when given, is
+// written as "name" unless it is the user name and the file records none.
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
                  bool passwordInKeyring = false, const std::optional<QString>& proxy = {},
-                 const QString& proxyPassword = {}, StoredAccount* written = nullptr);
+                 const QString& proxyPassword = {}, StoredAccount* written = nullptr,
+                 const QString& section = FirstAccountSection,
+                 const std::optional<QString>& name = {});
+// What "name" holds for a name.
+QString StoredNameValue(const QString& name);

@@ -18,6 +18,7 @@
 #endif
 
 #include "api/AccountSettings.h"
+#include "base/AccountsFile.h"
 #include "cli/Output.h"
 
 namespace cli {
@@ -110,30 +111,10 @@ void Prompt(const QString& text) {
 
 }  // namespace
 
-AccountSet::AccountSet() {
-    name = QStringLiteral("account");
-    description = CliText::tr(
-        "account set：设置账号。从终端读入用户名和密码（密码不回显），"
-        "或从标准输入读两行；像“配置”页一样保存。");
-    options << QCommandLineOption(QStringLiteral("keyring"),
-                                  CliText::tr("把密码保存在系统钥匙串中。"))
-            << QCommandLineOption(QStringLiteral("no-keyring"),
-                                  CliText::tr("把密码保存在配置文件中。"));
-    arguments = {{QStringLiteral("set"), CliText::tr("设置账号。"), QStringLiteral("set")}};
-    minArguments = maxArguments = 1;
-}
-
-int AccountSet::execute(const QStringList& args) {
-    int exitCode = ExitDone;
-    const auto parser = parse(args, &exitCode);
-    if (!parser) return exitCode;
-    if (parser->positionalArguments().at(1) != QLatin1String("set")) {
-        Err(CliText::tr("quorvane-cli account: 未知的子命令“%1”（只有 set）")
-                .arg(parser->positionalArguments().at(1)));
-        return ExitUsage;
-    }
-    const bool toKeyring = parser->isSet(QStringLiteral("keyring"));
-    const bool toFile = parser->isSet(QStringLiteral("no-keyring"));
+int SaveTypedAccount(const QCommandLineParser& parser, const AccountEntry& target,
+                     const std::optional<QString>& name) {
+    const bool toKeyring = parser.isSet(QStringLiteral("keyring"));
+    const bool toFile = parser.isSet(QStringLiteral("no-keyring"));
     if (toKeyring && toFile) {
         Err(CliText::tr("--keyring 和 --no-keyring 只能选一个"));
         return ExitUsage;
@@ -166,20 +147,37 @@ int AccountSet::execute(const QStringList& args) {
         return ExitUsage;
     }
 
-    // Where the password goes: as asked, else where it was kept so far. The
-    // proxy stays, its password going along wherever the account's goes.
+    // The first account is named after its user unless it was given a name:
+    // the new user name must not be another account's.
     const QString path = SettingsPath();
-    const AccountLoad before = CompleteFromKeyring(LoadAccount(path), false);
+    const QList<AccountEntry> accounts = LoadAccounts(path);
+    if (target.isFirst() && !name && target.stored.name.isEmpty()) {
+        const QString problem = AccountNameProblem(accounts, user, target.section);
+        if (!problem.isEmpty()) {
+            Err(problem);
+            return ExitUsage;
+        }
+    }
+
+    // Where the password goes: as asked, else where it was kept so far (for a
+    // new account, where the first account's is). The proxy stays, its
+    // password going along wherever the account's goes.
+    const AccountLoad before = CompleteFromKeyring(LoadAccount(path, target.section), false);
+    const bool keptInKeyring =
+        name ? !accounts.isEmpty() && accounts.first().stored.passwordInKeyring
+             : before.file.passwordInKeyring;
     AccountEdit edit;
     edit.user = user;
     edit.password = password;
+    edit.section = target.section;
+    edit.name = name;
     if (before.proxyPasswordTrouble)
         Err(CliText::tr("无法从系统钥匙串读取代理服务器的密码：%1。")
                 .arg(before.proxyPasswordTrouble->error));
     else
         edit.proxy = before.file.proxy;  // without it, the proxy's lines stay as they are
     edit.proxyPassword = before.proxyPassword;
-    edit.wantKeyring = toKeyring || (!toFile && before.file.passwordInKeyring);
+    edit.wantKeyring = toKeyring || (!toFile && keptInKeyring);
     const AccountSaveResult saved =
         SaveAccountSettings(path, edit, before.file, [](const QString&) { return false; });
     if (saved.outcome == AccountSaveResult::KeyringDeclined) {

@@ -5,7 +5,8 @@
 
 #include "api/SharedOptions.h"
 #include "base/Translations.h"
-#include "cli/AccountSet.h"
+#include "cli/Account.h"
+#include "cli/AccountChoice.h"
 #include "cli/InitialPassword.h"
 #include "cli/List.h"
 #include "cli/ListOs.h"
@@ -33,7 +34,7 @@ const std::vector<std::unique_ptr<Command>>& AllCommands() {
         all.push_back(std::make_unique<ListOs>());
         all.push_back(std::make_unique<Reinstall>());
         all.push_back(std::make_unique<Ssh>());
-        all.push_back(std::make_unique<AccountSet>());
+        all.push_back(std::make_unique<Account>());
         return all;
     }();
     return commands;
@@ -66,6 +67,7 @@ QString CommandsHelp() {
 struct GlobalOptions {
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption account{QStringLiteral("account")};
     SharedOptions shared;
 };
 
@@ -79,7 +81,12 @@ GlobalOptions AddGlobalOptions(QCommandLineParser& parser) {
                                 CliText::tr("显示用法。"));
     o.version = QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
                                    CliText::tr("显示版本。"));
-    parser.addOptions({o.help, o.version});
+    o.account = QCommandLineOption(
+        QStringLiteral("account"),
+        CliText::tr("使用这个账号（否则看环境变量 QUORVANE_ACCOUNT，再看 account use "
+                    "设定的默认账号，最后用第一个账号）。"),
+        QStringLiteral("NAME"));
+    parser.addOptions({o.help, o.version, o.account});
     o.shared = AddSharedOptions(parser, OptionsVoice::CommandLine);
     parser.addPositionalArgument(QStringLiteral("command"), CliText::tr("要执行的命令（见下）。"),
                                  QStringLiteral("command [options]"));
@@ -128,6 +135,7 @@ int Run(const QStringList& arguments) {
     if (!command) return usage(CliText::tr("没有“%1”这个命令").arg(rest.first()));
 
     if (!ApplyAppOptions(options, &error)) return usage(error);
+    if (parser.isSet(o.account)) SetAccountOption(parser.value(o.account));
     // The command's own parser wants a program name first.
     return command->execute(QStringList{QStringLiteral("quorvane-cli")} + rest);
 }

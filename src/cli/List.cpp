@@ -2,12 +2,10 @@
 
 #include <QCommandLineParser>
 
-#include "api/ApiUrls.h"
-#include "api/CallApi.h"
 #include "cli/Output.h"
 #include "cli/Provider.h"
 #include "cli/RowOutput.h"
-#include "inventory/ServerAnswer.h"
+#include "cli/ServerLists.h"
 #include "inventory/ServerFilter.h"
 
 namespace cli {
@@ -22,7 +20,10 @@ List::List() {
             << QCommandLineOption(
                    QStringLiteral("filter"),
                    CliText::tr("只列出编号、名称或 IP 含有这段文字的（不分大小写）。"),
-                   QStringLiteral("TEXT"));
+                   QStringLiteral("TEXT"))
+            << QCommandLineOption(
+                   QStringLiteral("all-accounts"),
+                   CliText::tr("列出每个账号的服务器（同时向服务商询问），每行注明账号。"));
 }
 
 int List::execute(const QStringList& args) {
@@ -42,40 +43,46 @@ int List::execute(const QStringList& args) {
         }
     }
     const ServerFilter filter(parser->value(QStringLiteral("filter")));
-    if (!LoadAccount()) return ExitUsage;
+    const auto wanted = [&](const ServerRow& row) {
+        return (kind == GroupNone || row.group() == kind) &&
+               (filter.isEmpty() || filter.matches(row));
+    };
+    const auto linesOf = [&](const ServerTable& table) {
+        std::vector<int> lines;
+        lines.reserve(size_t(table.count()));
+        for (int line = 0; line < table.count(); ++line)
+            if (wanted(table.row(line))) lines.push_back(line);
+        return lines;
+    };
 
-    // Read while it arrives, as the window reads it: the rows are built during
-    // the download and the answer's text is never held whole.
-    ServerListAnswer answer;
-    ReftimeClock clock;
-    ServerListReader reader(clock);
-    const ApiStream stream{[&reader](const char* data, size_t size) { return reader.feed(data, size); },
-                           [&] {
-                               answer = reader.finish();
-                               return reader.failure();
-                           }};
-    const bool read = CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
-    if (!read || !answer.succeeded) {
-        // "The API reported an error" only when it did: a provider that was never
-        // reached, or whose answer could not be read, reported nothing.
-        Err(FailureLine(LastApiFailure().isEmpty() ? CliText::tr("api反馈错误")
-                                                   : CliText::tr("无法取得服务器列表")));
-        return ExitOfFailedRequest();
+    std::vector<ListFetch> fetches;
+    int worst = ExitDone;
+    const bool allAccounts = parser->isSet(QStringLiteral("all-accounts"));
+    if (allAccounts) {
+        if (!LoadEveryAccount(&fetches, &worst)) return ExitUsage;
+        FetchServerLists(&fetches);
+    } else {
+        if (!LoadAccount()) return ExitUsage;
+        fetches.emplace_back();
+        FetchServerList(&fetches.back());
     }
-    const ServerTable& table = answer.table;
-    std::vector<int> lines;
-    lines.reserve(size_t(table.count()));
-    for (int line = 0; line < table.count(); ++line) {
-        const ServerRow& row = table.row(line);
-        if (kind != GroupNone && row.group() != kind) continue;
-        if (!filter.isEmpty() && !filter.matches(row)) continue;
-        lines.push_back(line);
+    // An account that did not answer is named; the others' rows are written all the same.
+    std::vector<AccountRows> parts;
+    for (const ListFetch& fetch : fetches) {
+        if (fetch.exitCode != ExitDone) {
+            Err(allAccounts ? CliText::tr("账号“%1”：%2").arg(fetch.account, fetch.failure)
+                            : fetch.failure);
+            worst = qMax(worst, fetch.exitCode);
+            continue;
+        }
+        parts.push_back({fetch.account, &fetch.answer.table, linesOf(fetch.answer.table)});
     }
-    if (!WriteRows(table, lines, format)) {
+    if (parts.empty() && worst != ExitDone) return worst;
+    if (!WriteAccountRows(parts, format, allAccounts)) {
         Err(CliText::tr("无法写出结果（标准输出已关闭？）"));
         return ExitUsage;
     }
-    return ExitDone;
+    return worst;
 }
 
 }  // namespace cli

@@ -3,6 +3,9 @@
 #include "api/AccountSettings.h"
 #include "api/ApiUrls.h"
 #include "api/CallApi.h"
+#include "api/Credentials.h"
+#include "base/AccountsFile.h"
+#include "cli/AccountChoice.h"
 #include "base/SettingsFile.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
@@ -12,9 +15,25 @@
 namespace cli {
 
 bool LoadAccount() {
+    bool failed = false;
+    const std::optional<AccountEntry> chosen = ChooseAccount(LoadAccounts(SettingsPath()), &failed);
+    if (failed) return false;
+    return LoadAccount(chosen.value_or(AccountEntry{{}, FirstAccountSection, {}}));
+}
+
+bool LoadAccount(const AccountEntry& chosen) {
+    RequestAccount account;
+    if (!LoadAccount(chosen, &account)) return false;
+    ApiUser.set(account.user);
+    ApiPassword.set(account.password);
+    ApiProxy.set(account.proxy);
+    return true;
+}
+
+bool LoadAccount(const AccountEntry& chosen, RequestAccount* loaded) {
     // The same settings as the window, read the same way: the account, where
     // its passwords are kept, and the proxy.
-    const AccountLoad account = ReadAccountSettings(SettingsPath());
+    const AccountLoad account = CompleteFromKeyring(chosen.stored);
     if (const auto& trouble = account.passwordTrouble)
         Err(trouble->outcome == KeyringAnswer::Failed
                 ? CliText::tr("无法从系统钥匙串读取账号“%1”的密码：%2。")
@@ -24,10 +43,14 @@ bool LoadAccount() {
     if (const auto& trouble = account.proxyPasswordTrouble)
         Err(CliText::tr("无法从系统钥匙串读取代理服务器的密码：%1。").arg(trouble->error));
     if (account.user().isEmpty() || account.password.isEmpty()) {
-        Err(CliText::tr("请设置账号信息（quorvane-cli account set）"));
+        if (chosen.isFirst())
+            Err(CliText::tr("请设置账号信息（quorvane-cli account set）"));
+        else
+            Err(CliText::tr("请设置账号“%1”的信息（quorvane-cli --account %1 account set）")
+                    .arg(chosen.name));
         return false;
     }
-    PutAccountInUse(account);
+    *loaded = {account.user(), account.password, account.proxyInUse()};
     return true;
 }
 

@@ -8,14 +8,21 @@
 #include <QString>
 #include <QStringList>
 
+#include "api/Credentials.h"
+#include "base/AccountsFile.h"
 #include "inventory/KindRules.h"
 #include "inventory/RecordFields.h"
 
 namespace cli {
 
-// Loads the account of the settings (the keyring when the password is kept
-// there) into ApiUser and ApiPassword. False, after saying why, when it is not set.
+// Loads the account of the run (AccountChoice.h) from the settings (the
+// keyring when the password is kept there) into ApiUser and ApiPassword.
+// False, after saying why, when it is not set or not there.
 bool LoadAccount();
+// The same for an account of the file.
+bool LoadAccount(const AccountEntry& account);
+// The same into *loaded, for requests made under a RequestAccountScope.
+bool LoadAccount(const AccountEntry& account, RequestAccount* loaded);
 
 // After a request that did not succeed: the exit code its cause calls for.
 int ExitOfFailedRequest();

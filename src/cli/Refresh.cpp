@@ -11,7 +11,7 @@ namespace cli {
 Refresh::Refresh() {
     name = QStringLiteral("refresh");
     description = CliText::tr("向服务商取一台服务器的最新记录，像 list 一样输出。");
-    options = RowFormatOptions();
+    options << RowFormatOptions();
     arguments = {{QStringLiteral("ID"), CliText::tr("服务器编号。"), QStringLiteral("ID")}};
     minArguments = maxArguments = 1;
 }

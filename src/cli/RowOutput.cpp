@@ -28,7 +28,7 @@ std::vector<int> InListOrder(const ServerTable& table, const std::vector<int>& l
     return ordered;
 }
 
-bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
+bool WriteTable(const std::vector<AccountRows>& parts, bool withAccount) {
     const QByteArray heads[4] = {CliText::tr("编号").toUtf8(), CliText::tr("名称").toUtf8(),
                                  QByteArray("IP"), CliText::tr("状态").toUtf8()};
     std::array<QByteArray, 3> states;
@@ -46,12 +46,13 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
     };
     int width[3] = {DisplayWidth(QByteArrayView(heads[0])), DisplayWidth(QByteArrayView(heads[1])),
                     DisplayWidth(QByteArrayView(heads[2]))};
-    for (int line : lines) {
-        const Shown shown = shownOf(table.row(line));
-        width[0] = qMax(width[0], DisplayWidth(shown.id));
-        width[1] = qMax(width[1], DisplayWidth(shown.name));
-        width[2] = qMax(width[2], DisplayWidth(shown.address));
-    }
+    for (const AccountRows& part : parts)
+        for (int line : part.lines) {
+            const Shown shown = shownOf(part.table->row(line));
+            width[0] = qMax(width[0], DisplayWidth(shown.id));
+            width[1] = qMax(width[1], DisplayWidth(shown.name));
+            width[2] = qMax(width[2], DisplayWidth(shown.address));
+        }
     QByteArray out;
     const auto put = [&](QByteArrayView id, QByteArrayView name, QByteArrayView address,
                          QByteArrayView state) {
@@ -60,20 +61,24 @@ bool WriteTable(const ServerTable& table, const std::vector<int>& lines) {
         out.append('\n');
     };
     put(heads[0], heads[1], heads[2], heads[3]);
-    int group = -2;
-    for (int line : lines) {
-        const ServerRow& row = table.row(line);
-        if (row.group() != group) {
-            group = row.group();
-            out.append(group == GroupNone ? CliText::tr("（其他）").toUtf8()
-                                          : GroupHeaderText(group).toUtf8());
-            out.append('\n');
-        }
-        const Shown shown = shownOf(row);
-        put(shown.id, shown.name, shown.address, stateOf(row));
-        if (out.size() >= (1 << 20)) {
-            OutRaw(out);
-            out.resize(0);
+    for (const AccountRows& part : parts) {
+        if (withAccount)
+            out.append(CliText::tr("账号：%1").arg(Inert(part.account)).toUtf8()).append('\n');
+        int group = -2;
+        for (int line : InListOrder(*part.table, part.lines)) {
+            const ServerRow& row = part.table->row(line);
+            if (row.group() != group) {
+                group = row.group();
+                out.append(group == GroupNone ? CliText::tr("（其他）").toUtf8()
+                                              : GroupHeaderText(group).toUtf8());
+                out.append('\n');
+            }
+            const Shown shown = shownOf(row);
+            put(shown.id, shown.name, shown.address, stateOf(row));
+            if (out.size() >= (1 << 20)) {
+                OutRaw(out);
+                out.resize(0);
+            }
         }
     }
     OutRaw(out);
@@ -99,13 +104,20 @@ bool RowFormatOf(const QCommandLineParser& parser, RowFormat* format) {
 }
 
 bool WriteRows(const ServerTable& table, const std::vector<int>& lines, RowFormat format) {
-    const std::vector<int> ordered = InListOrder(table, lines);
-    if (format == RowFormat::Table) return WriteTable(table, ordered);
+    return WriteAccountRows({AccountRows{QString(), &table, lines}}, format, false);
+}
+
+bool WriteAccountRows(const std::vector<AccountRows>& parts, RowFormat format, bool withAccount) {
+    if (format == RowFormat::Table) return WriteTable(parts, withAccount);
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) return false;
-    ServerRowWriter writer(&out,
-                           format == RowFormat::Json ? ExportFormat::Json : ExportFormat::Csv);
-    for (int line : ordered) writer.add(table.row(line));
+    ServerRowWriter writer(&out, format == RowFormat::Json ? ExportFormat::Json : ExportFormat::Csv,
+                           withAccount);
+    for (const AccountRows& part : parts) {
+        const QByteArray account = part.account.toUtf8();
+        for (int line : InListOrder(*part.table, part.lines))
+            writer.add(part.table->row(line), account);
+    }
     const bool written = writer.finish();
     out.close();
     return written && std::fflush(stdout) == 0 && !std::ferror(stdout);

@@ -7,6 +7,7 @@
 
 #include <QCommandLineOption>
 #include <QList>
+#include <QString>
 
 class QCommandLineParser;
 class ServerTable;
@@ -23,5 +24,15 @@ bool RowFormatOf(const QCommandLineParser& parser, RowFormat* format);
 // Writes the given lines of the table, in the list's order: by group, "ds1"
 // first, rows of other kinds last. False when standard output took no more.
 bool WriteRows(const ServerTable& table, const std::vector<int>& lines, RowFormat format);
+
+// The rows of several accounts, one account after the other, each in the
+// list's order. withAccount: each row names its account (a column of CSV, a
+// key of JSON), and the table gives each account a heading of its own.
+struct AccountRows {
+    QString account;
+    const ServerTable* table = nullptr;
+    std::vector<int> lines;
+};
+bool WriteAccountRows(const std::vector<AccountRows>& parts, RowFormat format, bool withAccount);
 
 }  // namespace cli

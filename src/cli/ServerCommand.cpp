@@ -3,8 +3,16 @@
 #include <QCommandLineParser>
 
 #include "cli/Output.h"
+#include "cli/ServerNames.h"
+#include "cli/WaitForState.h"
 
 namespace cli {
+
+ServerCommand::ServerCommand() {
+    options << QCommandLineOption(
+        QStringLiteral("all-accounts"),
+        CliText::tr("在每个账号的服务器中找编号或名称（同时向服务商询问），用找到的账号执行。"));
+}
 
 int ServerCommand::execute(const QStringList& args) {
     int exitCode = ExitDone;
@@ -16,16 +24,20 @@ int ServerCommand::execute(const QStringList& args) {
     }
     exitCode = checkBeforeSending(*parser);
     if (exitCode != ExitDone) return exitCode;
-    if (!LoadAccount()) return ExitUsage;
-    // Every server gets its turn; the run ends with the worst of the outcomes.
-    int worst = ExitDone;
-    QStringList sent;
-    for (const QString& id : serverIds(*parser)) {
-        const int outcome = executeFor(*parser, id);
-        if (outcome == ExitDone) sent << id;
+    std::vector<ServerTarget> targets;
+    int worst = ResolveServers(serverIds(*parser), parser->isSet(QStringLiteral("all-accounts")),
+                               &targets);
+    if (targets.empty()) return worst;
+    // Every server gets its turn, with its own account; the run ends with the
+    // worst of the outcomes.
+    std::vector<ServerTarget> sent;
+    for (const ServerTarget& target : targets) {
+        const RequestAccountScope account(target.account);
+        const int outcome = executeFor(*parser, target.id);
+        if (outcome == ExitDone) sent.push_back(target);
         worst = qMax(worst, outcome);
     }
-    if (!m_wait.enabled || sent.isEmpty()) return worst;
+    if (!m_wait.enabled || sent.empty()) return worst;
     // Those that took the command are waited for all the same; a command that
     // failed outweighs a wait that ran out of time.
     const int waited = WaitForStates(sent, m_wait);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A command on one or more servers, given by id. execute() parses, runs the
-// command's checks, loads the account, then for each server in turn asks the
+// A command on one or more servers, given by id or name (ServerNames.h).
+// execute() parses, runs the command's checks, loads the account (or every
+// account) and finds each server's, then for each server in turn asks the
 // provider for its record, holds its kind to the command's rule and hands it to
 // executeWithServer(). A server whose look-up fails or whose kind is refused is
 // said so and skipped; the run ends with the worst outcome. A command that
@@ -17,6 +18,7 @@ namespace cli {
 
 class ServerCommand : public Command {
 public:
+    ServerCommand();  // the option --all-accounts; a command adds its own after it
     int execute(const QStringList& arguments) final;
 
 protected:

@@ -73,9 +73,9 @@ QString NoStateRefusal(const Server& server) {
     return CliText::tr("服务商没有给出这台服务器的运行状态，无法等待");
 }
 
-int WaitForStates(const QStringList& ids, const WaitPlan& plan) {
+int WaitForStates(const std::vector<ServerTarget>& servers, const WaitPlan& plan) {
     const int wanted = plan.running ? StatusRunning : StatusStopped;
-    QStringList pending = ids;
+    std::vector<ServerTarget> pending = servers;
     QElapsedTimer clock;
     clock.start();
     // The provider has only just taken the command: a server about to reboot
@@ -90,24 +90,25 @@ int WaitForStates(const QStringList& ids, const WaitPlan& plan) {
         nextRound = clock.elapsed() + plan.intervalMs;
         for (auto it = pending.begin(); it != pending.end();) {
             Server server;
-            if (FetchServer(*it, &server) != ExitDone) {
+            const RequestAccountScope account(it->account);
+            if (FetchServer(it->id, &server) != ExitDone) {
                 const qint64 left = qMax<qint64>(0, plan.timeoutMs - clock.elapsed());
-                Err(*it + QStringLiteral(": ") +
+                Err(it->id + QStringLiteral(": ") +
                     CliText::tr("继续等待，最多还有 %1 秒").arg((left + 999) / 1000));
                 ++it;
             } else if (server.fields.image == wanted) {
-                Err(*it + QStringLiteral(": ") +
+                Err(it->id + QStringLiteral(": ") +
                     CliText::tr("状态已是“%1”").arg(StatusText(wanted)));
                 it = pending.erase(it);
             } else {
                 ++it;
             }
         }
-        if (pending.isEmpty()) return ExitDone;
+        if (pending.empty()) return ExitDone;
         if (clock.elapsed() >= plan.timeoutMs) break;
     }
-    for (const QString& id : pending)
-        Err(id + QStringLiteral(": ") + CliText::tr("等了 %1 秒，状态仍不是“%2”")
+    for (const ServerTarget& server : pending)
+        Err(server.id + QStringLiteral(": ") + CliText::tr("等了 %1 秒，状态仍不是“%2”")
                                             .arg(plan.timeoutMs / 1000)
                                             .arg(StatusText(wanted)));
     return ExitTimedOut;

@@ -9,7 +9,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <vector>
+
 #include "cli/Provider.h"
+#include "cli/ServerNames.h"
 
 class QCommandLineParser;
 
@@ -35,6 +38,6 @@ QString NoStateRefusal(const Server& server);
 // Polls each server in turn, one round every interval, until every one shows
 // the state or the time is up; says which did and which did not on standard
 // error. ExitDone, or ExitTimedOut.
-int WaitForStates(const QStringList& ids, const WaitPlan& plan);
+int WaitForStates(const std::vector<ServerTarget>& servers, const WaitPlan& plan);
 
 }  // namespace cli

@@ -61,15 +61,16 @@ const char* StateWordOfRow(const ServerRow& row) {
     }
 }
 
-ServerRowWriter::ServerRowWriter(QIODevice* out, ExportFormat format)
-    : m_out(out), m_format(format) {
+ServerRowWriter::ServerRowWriter(QIODevice* out, ExportFormat format, bool withAccount)
+    : m_out(out), m_format(format), m_withAccount(withAccount) {
     // The group as the Chinese list names it, whatever the interface language:
     // a script that reads the file finds the same words on every machine.
     for (int group = 0; group < kGroupCount; ++group)
         m_groups[group] = QByteArray(GroupHeaderSource(group));
     m_buffer.reserve(kFlushBytes + 64 * 1024);
     if (m_format == ExportFormat::Csv)
-        m_buffer.append("id,kind,group,name,ip,state,reftime\r\n");
+        m_buffer.append(m_withAccount ? "account,id,kind,group,name,ip,state,reftime\r\n"
+                                      : "id,kind,group,name,ip,state,reftime\r\n");
     else
         m_buffer.append('[');
 }
@@ -129,10 +130,11 @@ void ServerRowWriter::jsonString(QByteArrayView text) {
     m_buffer.append('"');
 }
 
-void ServerRowWriter::add(const ServerRow& row) {
+void ServerRowWriter::add(const ServerRow& row, QByteArrayView account) {
     const QByteArray& group = m_groups[row.group() == GroupNone ? kGroupCount : row.group()];
     const QByteArrayView state(StateWordOfRow(row));
     if (m_format == ExportFormat::Csv) {
+        if (m_withAccount) csvField(account, false);
         csvField(row.id(), false);
         csvField(KindOfRow(row), false);
         csvField(group, false);
@@ -141,7 +143,13 @@ void ServerRowWriter::add(const ServerRow& row) {
         csvField(state, false);
         csvField(row.reftime(), true);
     } else {
-        m_buffer.append(m_count == 0 ? "\n{\"id\":" : ",\n{\"id\":");
+        m_buffer.append(m_count == 0 ? "\n{" : ",\n{");
+        if (m_withAccount) {
+            m_buffer.append("\"account\":");
+            jsonString(account);
+            m_buffer.append(',');
+        }
+        m_buffer.append("\"id\":");
         jsonString(row.id());
         m_buffer.append(",\"kind\":");
         jsonString(KindOfRow(row));

@@ -8,7 +8,8 @@
 // server, CRLF after every line. JSON: an array of objects with the keys "id",
 // "kind" (the server type code), "group" (its header in the list), "name", "ip",
 // "state" ("running", "stopped" or "unknown") and "record" (the provider's
-// record as kept, "reftime" last).
+// record as kept, "reftime" last). With the account asked for, each row begins
+// with it: a column "account" before "id", a key "account" before "id".
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -34,12 +35,13 @@ const char* StateWordOfRow(const ServerRow& row);
 // memory twice.
 class ServerRowWriter {
 public:
-    ServerRowWriter(QIODevice* out, ExportFormat format);
+    ServerRowWriter(QIODevice* out, ExportFormat format, bool withAccount = false);
     ~ServerRowWriter();
     ServerRowWriter(const ServerRowWriter&) = delete;
     ServerRowWriter& operator=(const ServerRowWriter&) = delete;
 
-    void add(const ServerRow& row);
+    // `account`: the name of the row's account, written only withAccount.
+    void add(const ServerRow& row, QByteArrayView account = {});
     // Ends the output (the closing bracket of JSON) and writes what is left;
     // false when any write failed.
     bool finish();
@@ -52,6 +54,7 @@ private:
 
     QIODevice* m_out;
     ExportFormat m_format;
+    bool m_withAccount;
     QByteArray m_groups[5];  // the headers of groups 0-3, then none
     QByteArray m_buffer;
     int m_count = 0;

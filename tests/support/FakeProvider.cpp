@@ -84,6 +84,10 @@ void FakeProvider::setAccount(const QString& user, const QString& password) {
     d->m_state.setAccount(user, password);
 }
 
+void FakeProvider::addAccount(const QString& user, const QString& password, const Json& records) {
+    d->m_state.addAccount(user, password, records);
+}
+
 void FakeProvider::loadDemoServers() { d->m_state.setServers(demoServers()); }
 
 void FakeProvider::generateServers(int n) { d->m_state.setServers(generatedServers(n)); }

@@ -68,6 +68,9 @@ public:
 
     // The account that requests must name; any other usr/pwd gets a failure envelope.
     void setAccount(const QString& user, const QString& password);
+    // A further account that requests may name, with servers of its own (the
+    // commands act on them as on the first account's). setAccount drops them.
+    void addAccount(const QString& user, const QString& password, const Json& records);
 
     // About a dozen servers of all four kinds with every record key, in all three states
     // (running, stopped, no state).

@@ -190,13 +190,19 @@ void ProviderState::setEncodedBodyFor(const QString& act, const QByteArray& enco
 
 Json ProviderState::answer(const Request& request) {
     const QUrlQuery& query = request.query;
-    if (!query.hasQueryItem(QStringLiteral("usr")) || !query.hasQueryItem(QStringLiteral("pwd")) ||
-        item(query, "usr") != m_user || item(query, "pwd") != m_password) {
+    if (!query.hasQueryItem(QStringLiteral("usr")) || !query.hasQueryItem(QStringLiteral("pwd")))
         return failure("用户名或密码错误");
-    }
+    const QString user = item(query, "usr");
+    const QString password = item(query, "pwd");
+    Json* servers = nullptr;
+    if (user == m_user && password == m_password)
+        servers = &m_servers;
+    else if (m_others.contains(user) && m_others[user].password == password)
+        servers = &m_others[user].servers;
+    if (!servers) return failure("用户名或密码错误");
 
     const QString act = item(query, "act");
-    if (act == QLatin1String("getallsvrinfo")) return envelope(1, m_servers);
+    if (act == QLatin1String("getallsvrinfo")) return envelope(1, *servers);
 
     static const QStringList kWithServer = {
         QStringLiteral("status"),     QStringLiteral("listos"), QStringLiteral("boot"),
@@ -204,7 +210,7 @@ Json ProviderState::answer(const Request& request) {
         QStringLiteral("reinstallos")};
     if (!kWithServer.contains(act)) return failure("unknown action");
 
-    Json* server = findServer(item(query, "svrid"));
+    Json* server = findServer(*servers, item(query, "svrid"));
     if (!server) return failure("no such server");
     if (act == QLatin1String("status")) {
         const auto sequence = m_stateSequences.find(item(query, "svrid"));
@@ -222,9 +228,9 @@ Json ProviderState::answer(const Request& request) {
     return runCommand(act, *server, query);
 }
 
-Json* ProviderState::findServer(const QString& id) {
-    if (!m_servers.is_array()) return nullptr;
-    for (Json& record : m_servers) {
+Json* ProviderState::findServer(Json& servers, const QString& id) {
+    if (!servers.is_array()) return nullptr;
+    for (Json& record : servers) {
         if (record.is_object() && record.contains("id") && idText(record["id"]) == id)
             return &record;
     }
@@ -263,6 +269,12 @@ void ProviderState::setAccount(const QString& user, const QString& password) {
     QMutexLocker lock(&m_mutex);
     m_user = user;
     m_password = password;
+    m_others.clear();
+}
+
+void ProviderState::addAccount(const QString& user, const QString& password, const Json& records) {
+    QMutexLocker lock(&m_mutex);
+    m_others.insert(user, {password, records});
 }
 
 void ProviderState::setServers(const Json& records) {

@@ -48,6 +48,8 @@ public:
     Reply handle(const Request& request);
 
     void setAccount(const QString& user, const QString& password);
+    // A further account with servers of its own; none after setAccount's.
+    void addAccount(const QString& user, const QString& password, const Json& records);
     void setServers(const Json& records);
     Json servers() const;
 
@@ -93,13 +95,18 @@ private:
     void applyEncoding(const Request& request, Reply& reply);
 
     Json answer(const Request& request);
-    Json* findServer(const QString& id);
+    static Json* findServer(Json& servers, const QString& id);
     Json runCommand(const QString& act, Json& server, const QUrlQuery& query);
 
     mutable QMutex m_mutex;
     QString m_user = QStringLiteral("demo");
     QString m_password = QStringLiteral("demo");
     Json m_servers;
+    struct OtherAccount {
+        QString password;
+        Json servers;
+    };
+    QHash<QString, OtherAccount> m_others;  // by user name
     // Root passwords and installed systems of the kinds whose record does not show them,
     // by type code and id.
     QHash<QString, QString> m_rootPasswords;
