@@ -1141,8 +1141,8 @@ void TestCli::waitPollsUntilTheState_data() {
                                         << "运行中" << 0;
     // The one that took the command is waited for; the one that failed counts.
     QTest::newRow("one of two unknown")
-        << QStringList{"boot", "58214", "no-such-id"} << "SR"
-        << QStringList{"status 58214", "boot 58214", "status no-such-id"} << 1 << "运行中" << 1;
+        << QStringList{"boot", "58214", "99999"} << "SR"
+        << QStringList{"status 58214", "boot 58214", "status 99999"} << 1 << "运行中" << 1;
 }
 
 // --wait: the command, then one look at the state at a time until it shows.
