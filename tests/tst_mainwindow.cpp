@@ -108,6 +108,7 @@ void TestMainWindow::startStateOfTheMenu() {
         {"Menu_copyIP", "复制IP", false, true},
         {"Menu_copyID", "复制编号", false, true},
         {"Menu_copyName", "复制名称", false, true},
+        {"Menu_ssh", "打开 SSH", false, true},
         // Last, the export of the servers shown.
         {"N12", "", true, true},
         {"Menu_export", "导出列表…", true, true},

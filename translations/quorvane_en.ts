@@ -1222,6 +1222,21 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>SshTerminal</name>
+    <message>
+        <source>服务器的地址“%1”不是 IP 地址或主机名，不用它连接</source>
+        <translation>The server&apos;s address &quot;%1&quot; is neither an IP address nor a host name; not connecting to it</translation>
+    </message>
+    <message>
+        <source>没有找到终端程序（xdg-terminal-exec 或 x-terminal-emulator），无法打开 SSH</source>
+        <translation>No terminal program found (xdg-terminal-exec or x-terminal-emulator); cannot open SSH</translation>
+    </message>
+    <message>
+        <source>无法启动终端程序 %1</source>
+        <translation>Cannot start the terminal program %1</translation>
+    </message>
+</context>
+<context>
     <name>StatusText</name>
     <message>
         <source>运行中</source>
@@ -1493,6 +1508,10 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>清除筛选</source>
         <translation>Clear the filter</translation>
+    </message>
+    <message>
+        <source>打开 SSH</source>
+        <translation>SSH</translation>
     </message>
 </context>
 <context>

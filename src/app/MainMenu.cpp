@@ -1,8 +1,6 @@
 // The list's popup menu: the actions the commands run through, the entries
 // that invoke them, the copy and export entries, and the window's shortcuts.
 
-#include "app/iMain.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +8,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include "app/SshTerminal.h"
+#include "app/iMain.h"
 #include "base/KeyFilters.h"
 #include "base/Named.h"
 #include "base/WorkInProgress.h"
@@ -87,6 +87,9 @@ void TMain::buildCopyEntries() {
     Menu_copyIP = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyIP"));
     Menu_copyID = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyID"));
     Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
+    Menu_ssh = Named(PopupMenu1->addAction(tr("打开 SSH")), "Menu_ssh");
+    Menu_ssh->setEnabled(false);
+    connect(Menu_ssh, &QAction::triggered, this, [this] { OpenSshTerminal(selectedServer()); });
 
     N12 = Named(PopupMenu1->addSeparator(), "N12");
     Menu_export = Named(PopupMenu1->addAction(tr("导出列表…")), "Menu_export");
@@ -143,6 +146,7 @@ void TMain::updateCopyEntries() {
     // A row of an unknown kind shows nothing that could be copied.
     const bool on = server.valid && server.group != GroupNone;
     for (QAction* e : {Menu_copyIP, Menu_copyID, Menu_copyName}) e->setEnabled(on);
+    Menu_ssh->setEnabled(on && !SshAddressOf(server).isEmpty());
 }
 
 void TMain::popupMenuAtSelection() {

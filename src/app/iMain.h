@@ -111,6 +111,8 @@ public:
     QAction* Menu_copyIP = nullptr;
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
+    // A terminal with ssh to root at the server's first address.
+    QAction* Menu_ssh = nullptr;
     // Saves the servers shown as CSV or JSON, last in the menu.
     QAction* N12 = nullptr;
     QAction* Menu_export = nullptr;

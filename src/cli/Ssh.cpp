@@ -12,8 +12,8 @@
 #include <QCommandLineParser>
 #include <QFile>
 
-#include "base/IpAddress.h"
 #include "cli/Output.h"
+#include "inventory/SshAddress.h"
 
 namespace cli {
 namespace {
@@ -22,32 +22,7 @@ namespace {
 constexpr int kExitNotFound = 127;
 constexpr int kExitNotRunnable = 126;
 
-bool IsHostLabel(QByteArrayView label) {
-    if (label.isEmpty() || label.size() > 63) return false;
-    if (label.front() == '-' || label.back() == '-') return false;
-    for (const char c : label)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-'))
-            return false;
-    return true;
-}
-
 }  // namespace
-
-QByteArray FirstAddress(const Server& server) {
-    QByteArray address = QByteArray::fromStdString(server.fields.address);
-    // A "vs1" server's addresses come as a list, each followed by a comma.
-    if (server.group == GroupVs1) address = address.left(address.indexOf(','));
-    return address;
-}
-
-bool IsHostAddress(const QByteArray& text) {
-    if (ParseIpAddress(text)) return true;
-    if (text.isEmpty() || text.size() > 253) return false;
-    for (const QByteArray& label : text.split('.'))
-        if (!IsHostLabel(label)) return false;
-    return true;
-}
 
 Ssh::Ssh() {
     name = QStringLiteral("ssh");
@@ -65,7 +40,7 @@ QStringList Ssh::serverIds(const QCommandLineParser& parser) const {
 }
 
 int Ssh::executeWithServer(const QCommandLineParser& parser, const Server& server) {
-    const QByteArray address = FirstAddress(server);
+    const QByteArray address = FirstAddressOf(server.group, QByteArrayView(server.fields.address));
     if (address.isEmpty()) {
         Err(server.id + QStringLiteral(": ") + CliText::tr("服务器没有地址，无法用 ssh 连接"));
         return ExitUsage;

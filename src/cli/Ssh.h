@@ -18,12 +18,4 @@ protected:
     QStringList serverIds(const QCommandLineParser& parser) const override;
 };
 
-// The address ssh is given for a server: the first of its addresses, empty
-// when it has none.
-QByteArray FirstAddress(const Server& server);
-// Whether ssh can take the text for a host and nothing else: an IP address or
-// a host name (letters, digits and inner hyphens, labels between dots), so
-// never an option.
-bool IsHostAddress(const QByteArray& text);
-
 }  // namespace cli
