@@ -704,6 +704,17 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>没有桌面会话总线</source>
+        <translation>No desktop session bus</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
     <name>Failures</name>
     <message>
         <source>服务商的应答是空的</source>
