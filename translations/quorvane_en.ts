@@ -704,6 +704,17 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>没有桌面会话总线</source>
+        <translation>No desktop session bus</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+</context>
+<context>
     <name>Failures</name>
     <message>
         <source>服务商的应答是空的</source>
@@ -1012,6 +1023,56 @@ Reset the password now?</translation>
     <message>
         <source>拖动可调整详细信息面板的宽度</source>
         <translation>Drag to change the width of the details panel</translation>
+    </message>
+</context>
+<context>
+    <name>ServerChanges</name>
+    <message>
+        <source>服务器 %1（%2）已停止运行</source>
+        <translation>Server %1 (%2) stopped running</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已停止运行</source>
+        <translation>Server %1 stopped running</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）已开始运行</source>
+        <translation>Server %1 (%2) started running</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已开始运行</source>
+        <translation>Server %1 started running</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）新出现在列表中</source>
+        <translation>Server %1 (%2) is new in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1 新出现在列表中</source>
+        <translation>Server %1 is new in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）已不在列表中</source>
+        <translation>Server %1 (%2) is no longer in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已不在列表中</source>
+        <translation>Server %1 is no longer in the list</translation>
+    </message>
+    <message>
+        <source>服务器状态改变</source>
+        <translation>Server status changed</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 台服务器状态改变</source>
+        <translation>
+            <numerusform>%n more server changed status</numerusform>
+            <numerusform>%n more servers changed status</numerusform>
+        </translation>
     </message>
 </context>
 <context>
