@@ -144,9 +144,11 @@ void TestMainWindow::startStateOfTheWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.windowTitle(), "Quorvane   --   " + MakerUrl());
     QCOMPARE(window.size(), QSize(990, 638));
-    QCOMPARE(window.sPageControl1->count(), 2);
+    // The two pages, then the events the refreshes found.
+    QCOMPARE(window.sPageControl1->count(), 3);
     QCOMPARE(window.sPageControl1->tabText(0), QString("浏览"));
     QCOMPARE(window.sPageControl1->tabText(1), QString("配置"));
+    QCOMPARE(window.sPageControl1->tabText(2), QString("事件"));
     QCOMPARE(window.sPageControl1->currentWidget(), window.sTabSheet1);
 
     ServerListView* list = window.ServerList;

@@ -1195,6 +1195,45 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>ServerEventModel</name>
+    <message>
+        <source>已停止运行</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>已开始运行</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>新出现在列表中</source>
+        <translation>New in the list</translation>
+    </message>
+    <message>
+        <source>已不在列表中</source>
+        <translation>Gone from the list</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>变化</source>
+        <translation>Change</translation>
+    </message>
+</context>
+<context>
     <name>ServerList</name>
     <message>
         <source>独立服务器</source>
@@ -1573,6 +1612,49 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>打开 SSH</source>
         <translation>SSH</translation>
+    </message>
+    <message>
+        <source>事件</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>筛选事件</source>
+        <translation>Filter events</translation>
+    </message>
+    <message>
+        <source>筛选：时间、编号、名称或变化</source>
+        <translation>Filter: time, ID, name or change</translation>
+    </message>
+    <message>
+        <source>事件列表</source>
+        <translation>Event list</translation>
+    </message>
+    <message>
+        <source>共 %1 条</source>
+        <translation>%1 in all</translation>
+    </message>
+    <message>
+        <source>显示 %1 / %2 条</source>
+        <translation>Showing %1 of %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 台服务器未运行</source>
+        <translation>
+            <numerusform>%n server not running</numerusform>
+            <numerusform>%n servers not running</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>服务器状态改变时发送桌面通知</source>
+        <translation>Notify me when a server changes</translation>
+    </message>
+    <message>
+        <source>每次刷新后，如有服务器停止、开始运行、新出现或不在列表中，发送一条桌面通知</source>
+        <translation>After each refresh, one desktop notification when servers stopped, started, appeared or left the list</translation>
     </message>
 </context>
 <context>

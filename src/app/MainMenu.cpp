@@ -1,5 +1,7 @@
 // The list's popup menu: the actions the commands run through, the entries
-// that invoke them, the copy and export entries, and the window's shortcuts.
+// that invoke them, the copy, SSH and export entries, and the window's shortcuts.
+
+#include "app/iMain.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -9,7 +11,6 @@
 #include <QTabWidget>
 
 #include "app/SshTerminal.h"
-#include "app/iMain.h"
 #include "base/KeyFilters.h"
 #include "base/Named.h"
 #include "base/WorkInProgress.h"

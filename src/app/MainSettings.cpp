@@ -121,6 +121,7 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
 
     buildLookChoice();
     buildLanguageChoice(savedLanguage);
+    buildNotifyChoice();
 
     // The auto-refresh box comes first in keyboard order, then the account;
     // what was added to the page comes after those.
@@ -132,6 +133,7 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
     setTabOrder(Cmb_Look, Edt_Proxy);
     setTabOrder(Edt_Proxy, Edt_ProxyPwd);
     setTabOrder(Edt_ProxyPwd, Cmb_Language);
+    setTabOrder(Cmb_Language, Chk_NotifyChanges);
     // Translated captions may need more room than the places drawn for the
     // Chinese ones; the Chinese page keeps its drawn places exactly.
     if (InstalledLanguage() != UiLanguage::Chinese) FitCaptions(sTabSheet2);
@@ -176,6 +178,18 @@ void TMain::buildLanguageChoice(const QString& savedLanguage) {
     Lbl_LanguageNote = Named(new QLabel(later, Grp_Language), "Lbl_LanguageNote");
     Lbl_LanguageNote->setGeometry(168, 62, 136, 16);
     ShowAsHint(Lbl_LanguageNote);
+}
+
+void TMain::buildNotifyChoice() {
+    Grp_Notify = Named(new QGroupBox(tr("通知"), sTabSheet2), "Grp_Notify");
+    // Under the language, the last of the column beside the account.
+    Grp_Notify->setGeometry(432, 374, 312, 64);
+    Chk_NotifyChanges =
+        Named(new QCheckBox(tr("服务器状态改变时发送桌面通知"), Grp_Notify), "Chk_NotifyChanges");
+    Chk_NotifyChanges->setGeometry(23, 28, 281, 25);
+    Chk_NotifyChanges->setChecked(true);
+    Chk_NotifyChanges->setToolTip(
+        tr("每次刷新后，如有服务器停止、开始运行、新出现或不在列表中，发送一条桌面通知"));
 }
 
 void TMain::showSettingsPlace(const QString& path) {

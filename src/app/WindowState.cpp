@@ -49,6 +49,7 @@ WindowLayout LoadWindowLayout(const QString& path) {
     if (look == LookKey(LookFromKey(look))) layout.look = look;
     const QString language = file.value(QStringLiteral("language")).toString();
     if (LanguageFromKey(language)) layout.language = language;
+    layout.notifyChanges = file.value(QStringLiteral("notifyChanges"), true).toBool();
     return layout;
 }
 
@@ -73,6 +74,7 @@ bool SaveWindowLayout(const QString& path, const WindowLayout& layout) {
         file.remove(QStringLiteral("language"));
     else
         file.setValue(QStringLiteral("language"), layout.language);
+    file.setValue(QStringLiteral("notifyChanges"), layout.notifyChanges);
     file.endGroup();
     file.sync();
     return file.status() == QSettings::NoError;

@@ -18,9 +18,10 @@ struct WindowLayout {
     QList<int> columnWidths;  // empty: the default widths
     int sortColumn = -1;      // -1: the provider's order
     bool sortDescending = false;
-    int panelWidth = 0;  // 0: the default width
-    QString look;        // "standard", "system" or "dark"; empty: the standard look
-    QString language;    // "zh" or "en"; empty: the locale's, from the next start on
+    int panelWidth = 0;         // 0: the default width
+    QString look;               // "standard", "system" or "dark"; empty: the standard look
+    QString language;           // "zh" or "en"; empty: the locale's, from the next start on
+    bool notifyChanges = true;  // a desktop notification when a refresh finds servers changed
 };
 
 // Values out of range (a hand-edited or damaged file) read as their defaults.

@@ -5,6 +5,7 @@
 // lives in its own file: MainBrowse, MainSettings, MainStatusBar, MainMenu.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QSystemTrayIcon>
@@ -54,6 +55,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     const WindowLayout saved = LoadWindowLayout(StatePath());
     buildBrowsePage();
     buildSettingsPage(saved.language);
+    buildEventsPage();
     buildStatusBar();
     buildMenu();
 
@@ -72,6 +74,9 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
     m_inventoryUi.ListView1 = ListView1;
     m_inventoryUi.menu = {Menu_refresh, Menu_boot, Menu_reboot,
                           Menu_halt,    Menu_reos, Menu_ResetPWD};
+    m_inventoryUi.serversRefreshed = [this](const std::vector<ServerChange>& changes) {
+        ServersRefreshed(changes);
+    };
     SetInventoryUi(&m_inventoryUi);
     restoreLayout(saved);
     FormCreate();
@@ -105,10 +110,12 @@ WindowLayout TMain::currentLayout() const {
     layout.panelWidth = m_panelWidth;
     layout.look = LookKey(CurrentLook());
     layout.language = Cmb_Language->currentData().toString();
+    layout.notifyChanges = Chk_NotifyChanges->isChecked();
     return layout;
 }
 
 void TMain::restoreLayout(const WindowLayout& layout) {
+    Chk_NotifyChanges->setChecked(layout.notifyChanges);
     if (!layout.geometry.isEmpty()) m_layoutRestored = restoreGeometry(layout.geometry);
     if (!layout.columnWidths.isEmpty()) m_columnFit->setWantedWidths(layout.columnWidths);
     if (layout.sortColumn >= 0) applySort(layout.sortColumn, layout.sortDescending);
@@ -128,6 +135,7 @@ void TMain::ShowMsg(const QString& str, bool showboll, const QString& title) {
         const QString balloonText = str.left(255);
         const QString balloonTitle = title.left(63);
         connectDesktop();
+        m_lastBalloonTellsChanges = false;
         TrayIcon1->showMessage(balloonTitle, balloonText, QSystemTrayIcon::NoIcon, 10000);
         Q_EMIT balloonShown(balloonTitle, balloonText);
     }
@@ -138,7 +146,11 @@ void TMain::connectDesktop() {
     if (m_desktopConnected) return;
     m_desktopConnected = true;
     TrayIcon1 = Named(new QSystemTrayIcon(windowIcon(), this), "TrayIcon1");
-    TrayIcon1->setToolTip(AppTitle());
+    TrayIcon1->setToolTip(trayToolTip());
+    // Only a balloon that told of changed servers leads to them.
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (m_lastBalloonTellsChanges) showEventsPage();
+    });
     TrayIcon1->show();
     probeKeyring();
 }

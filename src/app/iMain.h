@@ -4,6 +4,8 @@
 // the tests) know them by, as objectName too. Handlers stay thin: each calls the
 // code of its subsystem.
 
+#include <vector>
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -14,6 +16,7 @@
 #include "inventory/InventoryUi.h"
 #include "inventory/ServerListView.h"
 
+class ChangeNotices;
 class ColumnFit;
 class PanelGrip;
 class QAction;
@@ -30,7 +33,11 @@ class QSpinBox;
 class QStatusBar;
 class QSystemTrayIcon;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
+class ServerEventFilter;
+class ServerEventModel;
+struct ServerChange;
 class ServerListView;
 class SettingsFollower;
 
@@ -82,6 +89,17 @@ public:
     QLabel* Lbl_Language = nullptr;
     QComboBox* Cmb_Language = nullptr;
     QLabel* Lbl_LanguageNote = nullptr;
+    // Whether a refresh that finds servers changed tells the desktop; kept
+    // with the window's layout.
+    QGroupBox* Grp_Notify = nullptr;
+    QCheckBox* Chk_NotifyChanges = nullptr;
+    // The events page: the changes the refreshes of this run found.
+    QWidget* sTabSheet3 = nullptr;
+    QLineEdit* Edt_EventFilter = nullptr;
+    QLabel* sLabelEventCount = nullptr;
+    QTableView* EventList = nullptr;
+    QMenu* EventMenu = nullptr;
+    QAction* Menu_copyEvents = nullptr;  // the selected events (also Ctrl+C on them)
     // Gives up a running refresh of the whole list (also Esc on the list).
     QToolButton* CancelRefresh = nullptr;
     QAction* Act_CancelRefreshAll = nullptr;
@@ -155,6 +173,13 @@ public:
     void Act_shutdownExecute();
     void Act_ReSetRootPwdExecute();
     void Act_ReinstallOSExecute();
+    // After the cache took a refresh's answer: its changes, if any.
+    void ServersRefreshed(const std::vector<ServerChange>& changes);
+    // The window in front, on the events page (a notification was opened).
+    void showEventsPage();
+    ServerEventModel* serverEvents() const { return m_events; }
+    // What the tray icon's tooltip says now (with or without a tray).
+    QString trayToolTip() const;
 
     // The server the commands work on: the selected row of the list.
     SelectedServer selectedServer() const;
@@ -176,6 +201,9 @@ Q_SIGNALS:
     // Each tray balloon as it was handed to the tray, cut as the tray cuts it
     // (the tray may be missing, as on a test display).
     void balloonShown(const QString& title, const QString& text);
+    // A balloon that tells of changed servers, shown when the desktop has no
+    // notification service; never a notice.
+    void changeBalloonShown(const QString& title, const QString& text);
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
@@ -201,6 +229,7 @@ private:
     void buildSettingsPage(const QString& savedLanguage);
     void buildLookChoice();
     void buildLanguageChoice(const QString& savedLanguage);
+    void buildNotifyChoice();
     void showSettingsPlace(const QString& path);
     void offerKeyring(bool chosen);
     void probeKeyring();
@@ -210,6 +239,15 @@ private:
     void showAccount(const AccountLoad& account);
     bool pageHasEdits() const;
     void moveProxyPasswordToItsField();
+
+    // The events page (MainEvents.cpp): the events, their filter and copy; the
+    // notification and the tray's count after a refresh.
+    void buildEventsPage();
+    void updateEventCount();
+    void copySelectedEvents();
+    int serversNotRunning() const;
+    void updateTrayToolTip();
+    void showChangeBalloon(const QString& title, const QString& text);
 
     // The status bar (MainStatusBar.cpp): notices, refresh-all progress, maker's link.
     void buildStatusBar();
@@ -236,6 +274,12 @@ private:
     int m_keyringProbes = 0;
     SettingsFollower* m_settingsFollower = nullptr;
     AccountEdit m_pageShown;  // what the settings page showed after its last load or save
+    // The events page.
+    ServerEventModel* m_events = nullptr;
+    ServerEventFilter* m_eventFilter = nullptr;
+    ChangeNotices* m_changeNotices = nullptr;
+    int m_notRunning = -1;  // -1 before the first refresh
+    bool m_lastBalloonTellsChanges = false;
 };
 
 // The one main window, from its creation to exit.

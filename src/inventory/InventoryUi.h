@@ -5,6 +5,10 @@
 // created and installs it; it removes it (null) when it goes away. Workers reach
 // these only through steps on the user-interface thread.
 
+#include <functional>
+#include <vector>
+
+struct ServerChange;
 class QAction;
 class QTableWidget;
 class QWidget;
@@ -25,6 +29,9 @@ struct InventoryUi {
     QWidget* SvrDetails = nullptr;      // the details panel
     QTableWidget* ListView1 = nullptr;  // the details list inside it
     ServerMenu menu;
+    // After the cache took a refresh's answer, in the same step: what changed
+    // since the refresh before (nothing, for the first one of a run).
+    std::function<void(const std::vector<ServerChange>& changes)> serversRefreshed;
 };
 
 // User-interface thread only.

@@ -9,8 +9,18 @@
 #include "base/UiThread.h"
 #include "base/WorkInProgress.h"
 #include "inventory/InventoryUi.h"
+#include "inventory/RefreshChanges.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
+
+namespace {
+
+void TellServersRefreshed(const std::vector<ServerChange>& changes) {
+    if (const InventoryUi* ui = CurrentInventoryUi(); ui && ui->serversRefreshed)
+        ui->serversRefreshed(changes);
+}
+
+}  // namespace
 
 void ThreadGetAllServerInfo::run() {
     RunOnUiThread([] {
@@ -51,7 +61,12 @@ void ThreadGetAllServerInfo::run() {
         // The cache takes this answer whole in one step, so refreshes that overlap
         // leave each server once: the last answer wins.
         records = answer.table.count();
-        RunOnUiThread([&answer] { ServerCache.replaceAll(std::move(answer.table)); });
+        RefreshChanges tracker;
+        const std::vector<ServerChange> changes = tracker.observeList(answer.table);
+        RunOnUiThread([&answer, &changes] {
+            ServerCache.replaceAll(std::move(answer.table));
+            TellServersRefreshed(changes);
+        });
     }
     RunOnUiThread([this] {
         RebuildServerList();
@@ -81,8 +96,9 @@ void ThreadGetOneServerInfo::run() {
         if (!answer.succeeded) {
             PostNotice(tr("操作--[刷新]失败"));
         } else {
-            ServerRow row(answer.record, key.toUtf8(), answer.fields);
+            const ServerRow row(answer.record, key.toUtf8(), answer.fields);
             bool applied = false;
+            RefreshChanges tracker;
             RunOnUiThread([&] {
                 // A refresh-all may have refilled the cache meanwhile: find the line
                 // again by its key, and drop the answer when it is gone.
@@ -90,10 +106,14 @@ void ThreadGetOneServerInfo::run() {
                                    ? line
                                    : ServerCache.lineOfExactKey(key);
                 if (at >= 0) {
-                    ServerCache.replaceRow(at, std::move(row));
+                    ServerCache.replaceRow(at, row);
                     applied = true;
                 }
             });
+            if (applied) {
+                const std::vector<ServerChange> changes = tracker.observeOne(row);
+                RunOnUiThread([&changes] { TellServersRefreshed(changes); });
+            }
             if (applied) PostNotice(tr("操作--[刷新]成功"));
         }
     }
