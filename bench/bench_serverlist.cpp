@@ -7,11 +7,15 @@
 //    in the filter, clearing it, sorting by a column header, and refreshing a
 //    sorted list;
 //  - refresh-one until its row is updated, beside a bare fetch of the same answer;
-//  - resident memory (VmRSS, VmHWM) idle and after each refresh-all.
+//  - resident memory (VmRSS, VmHWM) idle and after each refresh-all;
+//  - knowing what changed: the tracker's time over the whole list with one server
+//    changed and with every server changed, and a refresh-all in which every
+//    server with a state changed: the heartbeat's longest gap with the events
+//    page in view, and how many desktop notifications it sent (one).
 // Every figure of a round is measured side by side with its floor in the same run.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_serverlist [--rounds 5]
-//        [--compress auto|none] [--rate KBPS] [N ...]
+//        [--compress auto|none] [--rate KBPS] [--changes-only] [N ...]
 // (default: 10000 and 100000 servers, 5 rounds each, answers compressed when
 // asked, loopback at full speed; --rate puts a line of that many kilobytes a
 // second between the provider and both the program and the floor).
@@ -31,12 +35,17 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
+#include "FakeProvider.h"
 #include "Heartbeat.h"
+#include "NotificationService.h"
+#include "PrivateBus.h"
 #include "ProcessMemory.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
@@ -45,9 +54,12 @@
 #include "api/TlsSettings.h"
 #include "app/iMain.h"
 #include "base/ProcessSettings.h"
+#include "inventory/RefreshChanges.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/ServerAnswer.h"
 #include "inventory/ServerCache.h"
+#include "inventory/ServerChanges.h"
+#include "inventory/ServerEventModel.h"
 #include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
 
@@ -429,6 +441,128 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
     return 0;
 }
 
+// The same servers with every state turned round: running ones stopped,
+// stopped ones running; those that tell no state stay so.
+Json Flipped(Json servers) {
+    const struct {
+        const char* type;
+        const char* key;
+        const char* on;
+        const char* off;
+    } states[] = {{"ds1", "active", "1", "0"},
+                  {"vs1", "status", "online", "offline"},
+                  {"vs2", "server_state", "ok", "off"},
+                  {"vs3", "vmstat", "online", "offline"}};
+    for (Json& record : servers)
+        for (const auto& s : states) {
+            if (record.value("servertype", std::string()) != s.type || !record.contains(s.key))
+                continue;
+            Json& state = record[s.key];
+            const bool on = state.is_string() ? state.get<std::string>() == s.on
+                                              : state.is_number() && state.dump() == s.on;
+            state = on ? s.off : s.on;
+        }
+    return servers;
+}
+
+// What finding changes costs and what a refresh that changes every server does
+// to the user-interface thread. Against a provider in this process, which can
+// change its servers between refreshes; notifications go to a notification
+// service on a bus of the bench's own.
+int RunChanges(int servers, int rounds, NotificationService& service) {
+    fake::FakeProvider provider;
+    if (!provider.start()) return 22;
+    provider.setAccount(QStringLiteral("demo"), QStringLiteral("demo"));
+    provider.generateServers(servers);
+    const Json before = provider.servers();
+    const Json after = Flipped(before);
+    testsupport::UseProvider(provider);
+    testsupport::TempSettings settings(QStringLiteral("demo"), QStringLiteral("demo"));
+    ForgetServerChanges();
+    TMain window;
+    window.show();
+    WaitFor([&] { return window.isVisible(); });
+    Idle(200);
+    testsupport::UiRecorder recorder(&window);
+    // The events page in view: its rows are painted as they come.
+    window.sPageControl1->setCurrentWidget(window.sTabSheet3);
+    const auto refresh = [&](Heartbeat& beat) -> qint64 {
+        recorder.clear();
+        beat.start();
+        window.Act_RefAllServerInfo->trigger();
+        if (!recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 120000))
+            return -1;
+        testsupport::WaitForNoWorkers();
+        Idle(60);
+        return beat.stop();
+    };
+    Heartbeat beat;
+    std::printf("\n== changes at %d servers\n", servers);
+    if (refresh(beat) < 0) return 23;  // the baseline
+    const ServerTable first = ServerCache.table();
+
+    Stats stall, sent, quiet;
+    int changed = 0;
+    ServerTable flipped;
+    for (int round = 0; round < rounds; ++round) {
+        provider.setServers(round % 2 ? before : after);
+        const int calls = int(service.calls().size());
+        const qint64 gap = refresh(beat);
+        if (gap < 0) return 24;
+        // The notification is on its way; the service has it once it arrives.
+        service.waitForCalls(calls + 1, 10000);
+        Idle(100);
+        stall.add(double(gap));
+        sent.add(double(service.calls().size() - calls));
+        if (round == 0) flipped = ServerCache.table();
+        // Beside it, the same refresh finding nothing changed.
+        const qint64 calm = refresh(beat);
+        if (calm < 0) return 26;
+        quiet.add(double(calm));
+    }
+
+    // The tracker alone, on this thread, as a refresh's worker runs it.
+    Stats none, one, all, step, stepStall;
+    ServerTable oneChanged = first;
+    oneChanged.replace(first.count() / 2, flipped.row(first.count() / 2));
+    for (int round = 0; round < rounds; ++round) {
+        const std::pair<const ServerTable*, Stats*> cases[] = {
+            {&first, &none}, {&oneChanged, &one}, {&flipped, &all}};
+        for (auto [table, stats] : cases) {
+            ServerChangeTracker tracker;
+            tracker.observeList(QString(), first, QDateTime::currentDateTime());
+            QElapsedTimer clock;
+            clock.start();
+            const auto found = tracker.observeList(QString(), *table, QDateTime::currentDateTime());
+            stats->add(clock.nsecsElapsed() / 1e6);
+            if (table != &flipped) continue;
+            changed = int(found.size());
+            // The window's part of the refresh, on its thread: the events page
+            // takes them, the tray counts, one notification goes.
+            Idle(30);
+            beat.start();
+            clock.restart();
+            window.ServersRefreshed(found);
+            step.add(clock.nsecsElapsed() / 1e6);
+            Idle(60);
+            stepStall.add(double(beat.stop()));
+        }
+    }
+    std::printf("  finding changes (worker): none %s ms | one %s ms | every server (%d) %s ms\n",
+                qPrintable(none.text(2)), qPrintable(one.text(2)), changed,
+                qPrintable(all.text(2)));
+    std::printf(
+        "  the window's step for every server changed: %s ms, stall with what follows %s ms\n",
+        qPrintable(step.text(2)), qPrintable(stepStall.text(0)));
+    std::printf(
+        "  refresh-all, every state changed: stall %s ms (nothing changed: %s ms) | "
+        "notifications each %s | events shown %d (at most %d)\n",
+        qPrintable(stall.text(0)), qPrintable(quiet.text(0)), qPrintable(sent.text(0)),
+        window.serverEvents()->rowCount(), int(ServerEventModel::kMostEvents));
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,10 +571,13 @@ int main(int argc, char** argv) {
     int rounds = 5;
     QList<int> sizes;
     QStringList line;  // how the provider answers: its coding and its line's speed
+    bool changesOnly = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size())
             rounds = std::max(3, args[++i].toInt());
+        else if (args[i] == QLatin1String("--changes-only"))
+            changesOnly = true;
         else if ((args[i] == QLatin1String("--compress") || args[i] == QLatin1String("--rate")) &&
                  i + 1 < args.size())
             line << args[i] << args[++i];
@@ -448,10 +585,21 @@ int main(int argc, char** argv) {
             sizes << args[i].toInt();
     }
     if (sizes.isEmpty()) sizes = {10000, 100000};
-    for (int n : sizes)
-        if (const int rc = RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds, line)) {
+    // The desktop's notification service, on a bus of the bench's own: the
+    // window finds the session bus once for the whole run.
+    PrivateBus bus;
+    NotificationService service;
+    if (!bus.start()) return 20;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    if (!bus.connect(QStringLiteral("service")) || !service.registerOn(QStringLiteral("service")))
+        return 21;
+    for (int n : sizes) {
+        int rc = changesOnly ? 0 : RunSize(QStringLiteral(QUORVANE_DEMO_PROVIDER), n, rounds, line);
+        if (!rc) rc = RunChanges(n, rounds, service);
+        if (rc) {
             std::printf("failed at %d servers: %d\n", n, rc);
             return rc;
         }
+    }
     return 0;
 }
