@@ -23,6 +23,7 @@
 #include "base/AppInfo.h"
 #include "base/KeyFilters.h"
 #include "base/Named.h"
+#include "base/PlainHeader.h"
 #include "base/StatusKinds.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerEventModel.h"
@@ -52,6 +53,7 @@ void TMain::buildEventsPage() {
     m_events = new ServerEventModel(this);
     m_eventFilter = new ServerEventFilter(m_events, this);
     EventList = Named(new QTableView(sTabSheet3), "EventList");
+    EventList->setHorizontalHeader(new PlainHeader(Qt::Horizontal, EventList));
     EventList->setModel(m_eventFilter);
     EventList->setAccessibleName(tr("事件列表"));
     EventList->setSelectionBehavior(QAbstractItemView::SelectRows);
