@@ -166,6 +166,11 @@ QString Line(const ServerChange& change) {
     return QCoreApplication::translate("ServerChanges", named).arg(change.name, change.id);
 }
 
+QString LineWithAccount(const ServerChange& change) {
+    if (change.account.isEmpty()) return Line(change);
+    return QCoreApplication::translate("ServerChanges", "%1：%2").arg(change.account, Line(change));
+}
+
 QString NotificationTitle() {
     return QCoreApplication::translate("ServerChanges", "服务器状态改变");
 }
@@ -174,10 +179,7 @@ QString NotificationBody(const std::vector<ServerChange>& changes, int shown) {
     QStringList lines;
     const int count = int(changes.size());
     for (int i = 0; i < count && i < shown; ++i) {
-        const ServerChange& change = changes[size_t(i)];
-        lines << (change.account.isEmpty() ? Line(change)
-                                           : QCoreApplication::translate("ServerChanges", "%1：%2")
-                                                 .arg(change.account, Line(change)));
+        lines << LineWithAccount(changes[size_t(i)]);
     }
     if (count > shown)
         lines << QCoreApplication::translate("ServerChanges", "另有 %n 台服务器状态改变", nullptr,

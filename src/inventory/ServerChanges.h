@@ -82,6 +82,8 @@ private:
 namespace ChangeTexts {
 // "服务器 web1（2001）已停止运行", and likewise for the other kinds.
 QString Line(const ServerChange& change);
+// The same after the change's account, when it has one: "east：服务器 …".
+QString LineWithAccount(const ServerChange& change);
 // The desktop notification's title.
 QString NotificationTitle();
 // The notification's body: the first `shown` changes one to a line, each after
