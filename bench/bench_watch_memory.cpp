@@ -16,6 +16,7 @@
 
 #include "DemoServers.h"
 #include "FakeProvider.h"
+#include "ProgramRun.h"
 #include "base/SettingsFile.h"
 
 namespace {
@@ -49,7 +50,7 @@ int main(int argc, char* argv[]) {
     qint64 lines = 0;
     QObject::connect(&watch, &QProcess::readyReadStandardOutput,
                      [&] { lines += watch.readAllStandardOutput().count('\n'); });
-    watch.setProcessChannelMode(QProcess::SeparateChannels);
+    watch.setProcessEnvironment(testsupport::ScriptEnvironment());
     watch.setStandardErrorFile(QProcess::nullDevice());
     watch.start(QStringLiteral(QUORVANE_CLI_PATH),
                 {"--config", config, "--api-base-url", provider.baseUrl(), "--api-ca-file",

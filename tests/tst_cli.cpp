@@ -214,11 +214,7 @@ public:
     }
 
     bool start(const QStringList& args, const QProcessEnvironment& extra = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "https_proxy", "HTTPS_PROXY",
-              "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY", "http_proxy", "HTTP_PROXY"})
-            env.remove(QString::fromLatin1(name));
+        QProcessEnvironment env = testsupport::ScriptEnvironment();
         for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
         m_process.setProcessEnvironment(env);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
