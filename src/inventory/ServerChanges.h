@@ -46,7 +46,10 @@ struct ServerChange {
 
 // Compares each refresh with what the previous refresh of this run saw of the
 // same servers. A server is (account, type code, id), the code and id as the
-// cache key joins them, letter case ignored as the cache ignores it.
+// cache key joins them, letter case ignored as the cache ignores it. Within an
+// account a key is known by a 64-bit hash of it (two servers of 100,000 share
+// one about once in 10^9 accounts), so a refresh reads each row's key once
+// and looks up only fixed-size numbers.
 class ServerChangeTracker {
 public:
     // A refresh of an account's whole list: every server in it is compared with
@@ -71,9 +74,30 @@ public:
     void clear();
 
 private:
+    // Open-addressed from a key's hash to the first line that has it.
+    class KeyIndex {
+    public:
+        void reserve(int lines);
+        // Adds the line unless an earlier line has the hash; false when one had.
+        bool add(quint64 hash, int line);
+        int find(quint64 hash) const;
+        bool isEmpty() const { return m_slots.empty(); }
+
+    private:
+        struct Slot {
+            quint64 hash = 0;
+            qint32 line = -1;
+        };
+        std::vector<Slot> m_slots;
+        int m_used = 0;
+    };
     struct Baseline {
-        ServerTable table;  // shares its rows with the table it came from
+        ServerTable table;            // shares its rows with the table it came from
+        std::vector<quint64> hashes;  // each line's key hash
+        std::vector<qint8> images;    // and its status image
+        KeyIndex index;               // built when first needed
         bool wholeList = false;
+        const KeyIndex& indexed();
     };
     QHash<QString, Baseline> m_baselines;
 };
@@ -82,6 +106,8 @@ private:
 namespace ChangeTexts {
 // "服务器 web1（2001）已停止运行", and likewise for the other kinds.
 QString Line(const ServerChange& change);
+// The same after the change's account, when it has one: "east：服务器 …".
+QString LineWithAccount(const ServerChange& change);
 // The desktop notification's title.
 QString NotificationTitle();
 // The notification's body: the first `shown` changes one to a line, each after

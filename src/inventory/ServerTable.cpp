@@ -155,11 +155,6 @@ int ServerTable::lineOfKey(const QString& key) const {
     return m_byKey->find(key.toUtf8(), *this);
 }
 
-int ServerTable::lineOfKeyBytes(QByteArrayView key) const {
-    buildIndexes();
-    return m_byKey->find(key, *this);
-}
-
 int ServerTable::lineOfPlainId(const QString& id) const {
     buildIndexes();
     return m_byId->find(id.toUtf8(), *this);

@@ -95,8 +95,6 @@ public:
 
     // The first line whose cache key equals key, letter case ignored; -1 for none.
     int lineOfKey(const QString& key) const;
-    // The same for a key in UTF-8, as a row holds it.
-    int lineOfKeyBytes(QByteArrayView key) const;
     // The first line whose record's "id", as plain value, equals id; -1 for none.
     int lineOfPlainId(const QString& id) const;
 
