@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void eachRefreshTellsItsChanges();
     void refreshOneTellsItsChange();
     void switchedOffTellsNothing();
+    void anotherAccountStartsOver();
     void switchIsKeptWithTheWindow();
     void withoutServiceTheTrayTells();
     void openingTheNotificationShowsTheEvents();
@@ -444,6 +446,27 @@ void TestEvents::switchedOffTellsNothing() {
     QCOMPARE(int(m_service.calls().size()), before + 1);
     QCOMPARE(m_service.calls().last().body,
              QStringLiteral("服务器 web1（2001）已停止运行\n服务器 web2（2002）新出现在列表中"));
+}
+
+void TestEvents::anotherAccountStartsOver() {
+    const int before = int(m_service.calls().size());
+    refreshAll({"2001 web1 +", "2002 web2 -"});
+    // The user saves another account, which has servers of its own.
+    m_provider.setAccount("v", "q");
+    m_window->Edt_Usr->setText("v");
+    m_window->Edt_Pwd->setText("q");
+    m_recorder->clear();
+    m_window->sButton2->click();
+    QVERIFY(m_recorder->waitForEntry("notice:配置已经保存"));
+    refreshAll({"3001 app1 +"});
+    QCOMPARE(ShownEvents(m_window->EventList), QStringList());
+    // From then on its own changes count.
+    refreshAll({"3001 app1 -"});
+    QCOMPARE(ShownEvents(m_window->EventList), QStringList{"3001 app1 已停止运行"});
+    QVERIFY(waitForNotifications(before + 1));
+    QCOMPARE(int(m_service.calls().size()), before + 1);
+    QCOMPARE(m_service.calls().last().body, QStringLiteral("服务器 app1（3001）已停止运行"));
+    m_provider.setAccount("u", "p");
 }
 
 void TestEvents::switchIsKeptWithTheWindow() {

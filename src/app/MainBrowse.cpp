@@ -57,17 +57,7 @@ void TMain::buildBrowsePage() {
     Edt_Filter->setPlaceholderText(tr("筛选：编号、名称或IP (Ctrl+F)"));
     // Read after the name; without it the placeholder would be, name and all.
     Edt_Filter->setAccessibleDescription(tr("编号、名称或IP (Ctrl+F)"));
-    // The clear button shows only while there is text, so it is made with the
-    // first text: its icon costs a look through the icon theme at start-up.
-    connect(
-        Edt_Filter, &QLineEdit::textChanged, Edt_Filter,
-        [edit = Edt_Filter] {
-            edit->setClearButtonEnabled(true);
-            // The button shows its action: named, it is read and hovered by name.
-            for (auto* button : edit->findChildren<QToolButton*>())
-                if (QAction* clear = button->defaultAction()) clear->setText(tr("清除筛选"));
-        },
-        Qt::SingleShotConnection);
+    offerClearButton(Edt_Filter);
     Edt_Filter->setMaximumWidth(360);
     Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
     SetBlackOnWhite(Edt_Filter);
@@ -162,6 +152,20 @@ void TMain::buildBrowsePage() {
         PopupMenu1->popup(ServerList->viewport()->mapToGlobal(pos));
     });
     connect(ListView1, &QTableWidget::itemClicked, this, &TMain::ListView1Click);
+}
+
+void TMain::offerClearButton(QLineEdit* edit) {
+    // The clear button shows only while there is text, so it is made with the
+    // first text: its icon costs a look through the icon theme at start-up.
+    connect(
+        edit, &QLineEdit::textChanged, edit,
+        [edit] {
+            edit->setClearButtonEnabled(true);
+            // The button shows its action: named, it is read and hovered by name.
+            for (auto* button : edit->findChildren<QToolButton*>())
+                if (QAction* clear = button->defaultAction()) clear->setText(tr("清除筛选"));
+        },
+        Qt::SingleShotConnection);
 }
 
 void TMain::updateServerCount() {

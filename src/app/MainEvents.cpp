@@ -41,7 +41,7 @@ void TMain::buildEventsPage() {
     Edt_EventFilter = Named(new QLineEdit, "Edt_EventFilter");
     Edt_EventFilter->setAccessibleName(tr("筛选事件"));
     Edt_EventFilter->setPlaceholderText(tr("筛选：时间、编号、名称或变化"));
-    Edt_EventFilter->setClearButtonEnabled(true);
+    offerClearButton(Edt_EventFilter);
     Edt_EventFilter->setMaximumWidth(360);
     Edt_EventFilter->installEventFilter(new EscClearsEdit(Edt_EventFilter));
     filterBar->addWidget(Edt_EventFilter, 1);

@@ -224,6 +224,8 @@ private:
     void applySort(int column, bool descending);
     void updateNeededWidths();
     void copyFromDetails(int row);
+    // A filter's clear button, made when the first text is typed.
+    void offerClearButton(QLineEdit* edit);
 
     // The settings page (MainSettings.cpp): account, keyring, proxy, look, language.
     void buildSettingsPage(const QString& savedLanguage);

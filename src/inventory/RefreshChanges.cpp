@@ -5,11 +5,14 @@
 
 #include <QDateTime>
 
+#include "api/Credentials.h"
+
 namespace {
 
 std::mutex g_lock;
 ServerChangeTracker g_tracker;
 std::atomic<bool> g_forget{false};
+QString g_user;  // whose servers the tracker has seen
 
 }  // namespace
 
@@ -17,7 +20,13 @@ QString RefreshAccount() { return {}; }
 
 RefreshChanges::RefreshChanges() {
     g_lock.lock();
-    if (g_forget.exchange(false)) g_tracker.clear();
+    // Another account's servers are no change of the last one's: a new user
+    // starts from a baseline of its own.
+    const QString user = ApiUser.get();
+    if (g_forget.exchange(false) || user != g_user) {
+        g_tracker.clear();
+        g_user = user;
+    }
 }
 
 RefreshChanges::~RefreshChanges() { g_lock.unlock(); }

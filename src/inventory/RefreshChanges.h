@@ -14,7 +14,7 @@
 #include "inventory/ServerChanges.h"
 
 // The account a refresh's rows belong to: the window knows one account, which
-// goes by no name.
+// goes by no name. When the user in use changes, its first list is a first one.
 QString RefreshAccount();
 
 class RefreshChanges {
