@@ -154,8 +154,12 @@ void TMain::FormCreate() {
     // From here on the window follows the file when another program saves there.
     m_settingsFollower = new SettingsFollower(this);
     m_settingsFollower->setLoaded(path, account.file);
+    m_firstInUse = account.file;
     connect(m_settingsFollower, &SettingsFollower::changedOutside, this,
             &TMain::SettingsChangedOutside);
+    connect(m_settingsFollower, &SettingsFollower::accountsChangedOutside, this,
+            &TMain::AccountsChangedOutside);
+    showAccountChoice();
     ServerCache.clear();
     AutoRefreshOn = false;
     if (account.user().isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
@@ -167,27 +171,38 @@ void TMain::sButton2Click() {
     const bool samePlace = path == m_settingsFollower->path();
     // Saved meanwhile by another program: the page would undo that save unasked.
     if (samePlace && m_settingsFollower->changedSinceLoad() && !AskOverwriteChangedSettings()) {
-        const AccountLoad account = LoadAccountForWindow(LoadAccount(path));
-        PutAccountInUse(account);
+        const AccountLoad account = LoadAccountForWindow(LoadAccount(path, m_pageSection));
+        if (pageIsFirst()) {
+            PutAccountInUse(account);
+            m_firstInUse = account.file;
+        }
         showAccount(account);
-        m_settingsFollower->setLoaded(path, account.file);
+        m_settingsFollower->setLoaded(path, account.file, m_pageSection);
         updateEmptyText();
         return;
     }
     moveProxyPasswordToItsField();
-    const AccountEdit edit = pageAccount();
-    ApiUser.set(edit.user);
-    ApiPassword.set(edit.password);
-    ApiProxy.set(JoinProxyPassword(*edit.proxy, edit.proxyPassword));
+    AccountEdit edit = pageAccount();
+    edit.section = m_pageSection;
+    // Requests go with the first account; the others are used by their own rows.
+    if (pageIsFirst()) {
+        ApiUser.set(edit.user);
+        ApiPassword.set(edit.password);
+        ApiProxy.set(JoinProxyPassword(*edit.proxy, edit.proxyPassword));
+    }
     updateEmptyText();
     const SaveResult result = SaveAccountFromPage(
         path, edit, samePlace ? std::optional(m_settingsFollower->loaded()) : std::nullopt);
     offerKeyring(result.passwordInKeyring);
     showSettingsPlace(path);
     if (!result.saved) return;
-    m_settingsFollower->setLoaded(path, result.written);
+    if (pageIsFirst()) m_firstInUse = result.written;
+    m_settingsFollower->setLoaded(path, result.written, m_pageSection);
     m_pageShown = pageAccount();
     ShowMsg(tr("配置已经保存"), true, tr("提示"));
+    // The first account's name follows its user name.
+    showAccountChoice();
+    Q_EMIT accountsEdited();
 }
 
 void TMain::SettingsChangedOutside(const StoredAccount& now) {
@@ -195,11 +210,14 @@ void TMain::SettingsChangedOutside(const StoredAccount& now) {
     const AccountLoad account = LoadAccountForWindow(now);
     // Requests take the account last saved, whoever saved it; the page keeps
     // what the user is typing, and 保存 asks before writing it over.
-    PutAccountInUse(account);
+    if (pageIsFirst()) {
+        PutAccountInUse(account);
+        m_firstInUse = now;
+    }
     updateEmptyText();
     if (pageHasEdits()) return;
     showAccount(account);
-    m_settingsFollower->setLoaded(m_settingsFollower->path(), now);
+    m_settingsFollower->setLoaded(m_settingsFollower->path(), now, m_pageSection);
 }
 
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }

@@ -64,6 +64,13 @@ public:
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
     QCheckBox* Chk_PwdKeyring = nullptr;       // keep the password in the system keyring
+    // Which account the fields above edit, under their box: the choice only
+    // with several accounts; adding one is always offered.
+    QLabel* Lbl_Account = nullptr;
+    QComboBox* Cmb_Account = nullptr;
+    QPushButton* Btn_AddAccount = nullptr;
+    QPushButton* Btn_RenameAccount = nullptr;
+    QPushButton* Btn_RemoveAccount = nullptr;
     ElidedLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     // The look: standard, the desktop's, or dark; kept with the window's layout.
     QGroupBox* Grp_Look = nullptr;
@@ -143,6 +150,13 @@ public:
     void sButton2Click();
     // The settings file now holds another account, saved by another program.
     void SettingsChangedOutside(const StoredAccount& now);
+    // The accounts of the settings page (MainAccounts.cpp).
+    void AddAccountClick();
+    void RenameAccountClick();
+    void RemoveAccountClick();
+    void Cmb_AccountActivated(int index);
+    // The section of the account the settings page shows.
+    QString pageSection() const { return m_pageSection; }
     void N5Click();
     void Act_RefAllServerInfoExecute();
     void Act_RefOneSvrExecute();
@@ -174,6 +188,9 @@ Q_SIGNALS:
     // Each tray balloon as it was handed to the tray, cut as the tray cuts it
     // (the tray may be missing, as on a test display).
     void balloonShown(const QString& title, const QString& text);
+    // The settings page (or another program) added, renamed, removed or saved an
+    // account: whatever lists the accounts reads them again.
+    void accountsEdited();
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
@@ -208,6 +225,16 @@ private:
     void showAccount(const AccountLoad& account);
     bool pageHasEdits() const;
     void moveProxyPasswordToItsField();
+    // The accounts of the page (MainAccounts.cpp).
+    void buildAccountChoice();
+    void placeAccountChoice();  // under the account's box, once its size is known
+    void showAccountChoice();
+    // Fills the page with the account of that section, read afresh.
+    void showPageAccount(const QString& section);
+    bool pageIsFirst() const { return m_pageSection == FirstAccountSection; }
+    // What changed outside among the accounts: the choice, and the first
+    // account's use while the page shows another.
+    void AccountsChangedOutside();
 
     // The status bar (MainStatusBar.cpp): notices, refresh-all progress, maker's link.
     void buildStatusBar();
@@ -234,6 +261,8 @@ private:
     int m_keyringProbes = 0;
     SettingsFollower* m_settingsFollower = nullptr;
     AccountEdit m_pageShown;  // what the settings page showed after its last load or save
+    QString m_pageSection = FirstAccountSection;  // the account the page shows
+    StoredAccount m_firstInUse;                   // the first account as requests take it
 };
 
 // The one main window, from its creation to exit.

@@ -43,6 +43,8 @@ UiRecorder::~UiRecorder() = default;
 
 void UiRecorder::queueAnswers(const QList<bool>& yes) { m_answers.append(yes); }
 
+void UiRecorder::queueTexts(const QList<std::optional<QString>>& texts) { m_texts.append(texts); }
+
 void UiRecorder::setDialogHandler(std::function<void(QWidget*)> handler) {
     m_dialogHandler = std::move(handler);
 }
@@ -72,6 +74,13 @@ void UiRecorder::poll() {
     if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         m_log.append("input:" + input->windowTitle() + "|" + input->labelText() + "|" +
                      input->textValue());
+        const std::optional<QString> text =
+            m_texts.isEmpty() ? std::optional(input->textValue()) : m_texts.takeFirst();
+        if (!text) {
+            input->reject();
+            return;
+        }
+        input->setTextValue(*text);
         input->accept();
         return;
     }
