@@ -47,6 +47,26 @@ Unlock the keyring and start again, or enter the proxy password again on the Set
 <byte value="xd"/>
 Choose &quot;No&quot; to keep what the file holds; this page then shows the account from the file.</translation>
     </message>
+    <message>
+        <source>本页有尚未保存的修改。放弃这些修改吗？<byte value="xd"/>
+<byte value="xd"/>
+选择“否”则留在本页，可以先点“保存”。</source>
+        <translation>This page has changes that are not saved. Discard them?<byte value="xd"/>
+<byte value="xd"/>
+Choose &quot;No&quot; to stay on this page; you can click &quot;Save&quot; first.</translation>
+    </message>
+    <message>
+        <source>删除账号“%1”吗？<byte value="xd"/>
+<byte value="xd"/>
+它的设置会从配置文件中删除，保存在系统钥匙串中的密码也一起删除。</source>
+        <translation>Remove the account &quot;%1&quot;?<byte value="xd"/>
+<byte value="xd"/>
+Its settings are removed from the settings file, and its password in the system keyring with them.</translation>
+    </message>
+    <message>
+        <source>账号已删除，但未能从系统钥匙串删除它的密码：%1。</source>
+        <translation>The account was removed, but its password could not be removed from the system keyring: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Accounts</name>
@@ -1493,6 +1513,46 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>清除筛选</source>
         <translation>Clear the filter</translation>
+    </message>
+    <message>
+        <source>重命名…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>删除账号</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>账号：</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>添加账号…</source>
+        <translation>Add account…</translation>
+    </message>
+    <message>
+        <source>新账号的名称：</source>
+        <translation>Name of the new account:</translation>
+    </message>
+    <message>
+        <source>已添加账号“%1”</source>
+        <translation>Account &quot;%1&quot; added</translation>
+    </message>
+    <message>
+        <source>账号“%1”的新名称：</source>
+        <translation>New name of the account &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>账号“%1”已改名为“%2”</source>
+        <translation>Account &quot;%1&quot; renamed to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>账号“%1”已删除</source>
+        <translation>Account &quot;%1&quot; removed</translation>
+    </message>
+    <message>
+        <source>账号“%1”已被其他程序删除，本页未保存的修改没有保存。</source>
+        <translation>Another program removed the account &quot;%1&quot;; the changes on this page were not saved.</translation>
     </message>
 </context>
 <context>
