@@ -22,22 +22,13 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testsupport::ReadBytes;
 
 QByteArray B64(const QString& text) { return EncodeBase64Text(text).toLatin1(); }
 
 // The first account as an older version wrote it, with a line of another tool.
-const QByteArray kFirst = "; kept by hand\r\n[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") +
-                          "\r\nother=1\r\n";
+const QByteArray kFirst =
+    "; kept by hand\r\n[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") + "\r\nother=1\r\n";
 const QByteArray kSecond = "[account.2]\r\nname=" + B64("work") + "\r\nusr=" + B64("bert") +
                            "\r\npwd=" + B64("pb") + "\r\n";
 
@@ -52,6 +43,18 @@ QStringList Choices(const QComboBox* box) {
     for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
     return items;
 }
+
+// The window on a settings file that holds `file`, its boxes answered and
+// its changes to the accounts counted.
+struct Page {
+    explicit Page(const QByteArray& file)
+        : written(testsupport::WriteBytes(settings.path(), file)) {}
+    testsupport::TempSettings settings;
+    bool written;
+    TMain window;
+    testsupport::UiRecorder recorder{&window};
+    QSignalSpy edited{&window, &TMain::accountsEdited};
+};
 
 // Chooses the next (or previous) account as a user does, with the arrow keys.
 void Choose(TMain& window, Qt::Key key) {
@@ -86,17 +89,17 @@ void TestAccountPage::choiceShowsWithSeveralAccounts_data() {
     QTest::newRow("no file") << QByteArray() << QStringList();
     QTest::newRow("one account") << kFirst << QStringList();
     QTest::newRow("two accounts") << kFirst + kSecond << QStringList{"anna", "work"};
-    QTest::newRow("first renamed, three") << "[config]\nusr=" + B64("anna") + "\nname=" + B64("主") +
-                                                 "\n" + kSecond +
-                                                 "[account.7]\nname=" + B64("x") + "\n"
-                                          << QStringList{"主", "work", "x"};
+    QTest::newRow("first renamed, three")
+        << "[config]\nusr=" + B64("anna") + "\nname=" + B64("主") + "\n" + kSecond +
+               "[account.7]\nname=" + B64("x") + "\n"
+        << QStringList{"主", "work", "x"};
 }
 
 void TestAccountPage::choiceShowsWithSeveralAccounts() {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, choices);
     testsupport::TempSettings settings;
-    if (!file.isEmpty()) WriteAll(settings.path(), file);
+    if (!file.isEmpty()) QVERIFY(testsupport::WriteBytes(settings.path(), file));
     testsupport::UiRecorder startBoxes(nullptr);  // no account yet: the start asks for one
     TMain window;
     testsupport::UiRecorder recorder(&window);
@@ -116,11 +119,11 @@ void TestAccountPage::choiceShowsWithSeveralAccounts() {
     // Under the account's box, before the next one, each caption whole and
     // nothing over another control of the page.
     QList<QWidget*> shown;
-    for (QWidget* w : {static_cast<QWidget*>(window.Lbl_Account),
-                       static_cast<QWidget*>(window.Cmb_Account),
-                       static_cast<QWidget*>(window.Btn_AddAccount),
-                       static_cast<QWidget*>(window.Btn_RenameAccount),
-                       static_cast<QWidget*>(window.Btn_RemoveAccount)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(window.Lbl_Account), static_cast<QWidget*>(window.Cmb_Account),
+          static_cast<QWidget*>(window.Btn_AddAccount),
+          static_cast<QWidget*>(window.Btn_RenameAccount),
+          static_cast<QWidget*>(window.Btn_RemoveAccount)})
         if (w->isVisible()) shown << w;
     const auto onPage = [&](QWidget* w) {
         return QRect(w->mapTo(window.sTabSheet2, QPoint(0, 0)), w->size());
@@ -129,7 +132,10 @@ void TestAccountPage::choiceShowsWithSeveralAccounts() {
         const QRect place = onPage(w);
         QVERIFY2(window.sTabSheet2->rect().contains(place), qPrintable(w->objectName()));
         QVERIFY2(w->width() >= w->minimumSizeHint().width(),
-                 qPrintable(QString("%1 %2 < %3").arg(w->objectName()).arg(w->width()).arg(w->minimumSizeHint().width())));
+                 qPrintable(QString("%1 %2 < %3")
+                                .arg(w->objectName())
+                                .arg(w->width())
+                                .arg(w->minimumSizeHint().width())));
         // Inside the account's box, or outside every box.
         for (QGroupBox* box : window.sTabSheet2->findChildren<QGroupBox*>())
             QVERIFY2(box->isAncestorOf(w) ? box->contentsRect().contains(w->geometry())
@@ -165,11 +171,9 @@ void TestAccountPage::addAccount() {
     QFETCH(QByteArray, file);
     QFETCH(QList<std::optional<QString>>, typed);
     QFETCH(QString, box);
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), file);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
-    QSignalSpy edited(&window, &TMain::accountsEdited);
+    Page page(file);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     const QStringList before = Names(settings.path());
 
     recorder.queueTexts(typed);
@@ -179,7 +183,7 @@ void TestAccountPage::addAccount() {
     if (!box.isEmpty()) {
         // Said plainly when it is the name; nothing written, nothing changed.
         QCOMPARE(recorder.log().mid(1), box == "-" ? QStringList() : QStringList{"box:" + box});
-        QCOMPARE(ReadAll(settings.path()), file);
+        QCOMPARE(ReadBytes(settings.path()), file);
         QCOMPARE(edited.count(), 0);
         QCOMPARE(window.pageSection(), FirstAccountSection);
         QCOMPARE(window.Edt_Usr->text(), QString("anna"));
@@ -191,11 +195,11 @@ void TestAccountPage::addAccount() {
     QCOMPARE(Names(settings.path()), before + QStringList{name});
     // The accounts there were stay as they were, to the byte; the new one is
     // named and empty, and the page shows it, chosen.
-    const QByteArray now = ReadAll(settings.path());
+    const QByteArray now = ReadBytes(settings.path());
     QVERIFY2(now.startsWith(file), now.constData());
     const QString section = QString("account.%1").arg(before.size() + 1);
-    QCOMPARE(now.mid(file.size()), "[" + section.toLatin1() + "]\r\nusr=\r\npwd=\r\nname=" +
-                                       B64(name) + "\r\n");
+    QCOMPARE(now.mid(file.size()),
+             "[" + section.toLatin1() + "]\r\nusr=\r\npwd=\r\nname=" + B64(name) + "\r\n");
     QCOMPARE(window.pageSection(), section);
     QCOMPARE(window.Edt_Usr->text(), QString());
     QCOMPARE(window.Edt_Pwd->text(), QString());
@@ -214,28 +218,28 @@ void TestAccountPage::addAccount() {
     QCOMPARE(saved.name, name);
     QCOMPARE(saved.user, QString("carl"));
     QCOMPARE(saved.password, QString("pc"));
-    QVERIFY(ReadAll(settings.path()).startsWith(file));
+    QVERIFY(ReadBytes(settings.path()).startsWith(file));
     QCOMPARE(edited.count(), 2);
 }
 
 void TestAccountPage::renameAccount_data() {
     QTest::addColumn<bool>("second");  // the page shows the second account, else the first
     QTest::addColumn<std::optional<QString>>("typed");
-    QTest::addColumn<QString>("box");  // what the page says of the name; empty: renamed
+    QTest::addColumn<QString>("box");         // what the page says of the name; empty: renamed
     QTest::addColumn<QByteArray>("renamed");  // the file afterwards
     const QByteArray named = "[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") +
                              "\r\nother=1\r\nname=" + B64("main") + "\r\n";
     QTest::newRow("second") << true << std::optional<QString>("家") << ""
-                            << kFirst + "[account.2]\r\nname=" + B64("家") + "\r\nusr=" +
-                                   B64("bert") + "\r\npwd=" + B64("pb") + "\r\n";
+                            << kFirst + "[account.2]\r\nname=" + B64("家") +
+                                   "\r\nusr=" + B64("bert") + "\r\npwd=" + B64("pb") + "\r\n";
     QTest::newRow("first") << false << std::optional<QString>("main") << ""
                            << "; kept by hand\r\n" + named + kSecond;
     QTest::newRow("same name") << true << std::optional<QString>("work") << "-" << QByteArray();
     QTest::newRow("cancelled") << true << std::optional<QString>() << "-" << QByteArray();
     QTest::newRow("empty") << true << std::optional<QString>("") << "账号名称不能为空"
                            << QByteArray();
-    QTest::newRow("control character") << false << std::optional<QString>("x\ny")
-                                       << "账号名称不能含有控制字符" << QByteArray();
+    QTest::newRow("control character")
+        << false << std::optional<QString>("x\ny") << "账号名称不能含有控制字符" << QByteArray();
     QTest::newRow("taken") << true << std::optional<QString>("anna") << "已经有名为“anna”的账号"
                            << QByteArray();
 }
@@ -245,11 +249,9 @@ void TestAccountPage::renameAccount() {
     QFETCH(std::optional<QString>, typed);
     QFETCH(QString, box);
     QFETCH(QByteArray, renamed);
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), kFirst + kSecond);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
-    QSignalSpy edited(&window, &TMain::accountsEdited);
+    Page page(kFirst + kSecond);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     if (second) Choose(window, Qt::Key_Down);
     const QString old = second ? "work" : "anna";
     QCOMPARE(window.Cmb_Account->currentText(), old);
@@ -261,13 +263,14 @@ void TestAccountPage::renameAccount() {
     QCOMPARE(recorder.log().first(), "input:Quorvane|账号“" + old + "”的新名称：|" + old);
     if (!box.isEmpty()) {
         QCOMPARE(recorder.log().mid(1), box == "-" ? QStringList() : QStringList{"box:" + box});
-        QCOMPARE(ReadAll(settings.path()), kFirst + kSecond);
+        QCOMPARE(ReadBytes(settings.path()), kFirst + kSecond);
         QCOMPARE(edited.count(), 0);
         QCOMPARE(window.Cmb_Account->currentText(), old);
         return;
     }
-    QCOMPARE(recorder.log().mid(1), QStringList{"notice:账号“" + old + "”已改名为“" + *typed + "”"});
-    QCOMPARE(ReadAll(settings.path()), renamed);
+    QCOMPARE(recorder.log().mid(1),
+             QStringList{"notice:账号“" + old + "”已改名为“" + *typed + "”"});
+    QCOMPARE(ReadBytes(settings.path()), renamed);
     QCOMPARE(edited.count(), 1);
     QCOMPARE(window.Cmb_Account->currentText(), *typed);
     // What was typed stays, and saving it is no overwrite of another program's save.
@@ -291,19 +294,17 @@ void TestAccountPage::removeAccount_data() {
     // The second takes the first's place, with the keys it has.
     QTest::newRow("first, yes") << false << true
                                 << "; kept by hand\r\n[config]\r\nusr=" + B64("bert") +
-                                       "\r\npwd=" + B64("pb") + "\r\nother=1\r\nname=" +
-                                       B64("work") + "\r\n";
+                                       "\r\npwd=" + B64("pb") +
+                                       "\r\nother=1\r\nname=" + B64("work") + "\r\n";
 }
 
 void TestAccountPage::removeAccount() {
     QFETCH(bool, second);
     QFETCH(bool, yes);
     QFETCH(QByteArray, left);
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), kFirst + kSecond);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
-    QSignalSpy edited(&window, &TMain::accountsEdited);
+    Page page(kFirst + kSecond);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     if (second) Choose(window, Qt::Key_Down);
     const QString name = second ? "work" : "anna";
 
@@ -313,7 +314,7 @@ void TestAccountPage::removeAccount() {
     QCOMPARE(recorder.log().first(),
              "question:删除账号“" + name +
                  "”吗？\n\n它的设置会从配置文件中删除，保存在系统钥匙串中的密码也一起删除。");
-    QCOMPARE(ReadAll(settings.path()), left);
+    QCOMPARE(ReadBytes(settings.path()), left);
     if (!yes) {
         QCOMPARE(recorder.log().size(), 1);
         QCOMPARE(edited.count(), 0);
@@ -333,11 +334,9 @@ void TestAccountPage::removeAccount() {
 }
 
 void TestAccountPage::savingAnotherAccountKeepsTheFirst() {
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), kFirst + kSecond);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
-    QSignalSpy edited(&window, &TMain::accountsEdited);
+    Page page(kFirst + kSecond);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     Choose(window, Qt::Key_Down);
     QCOMPARE(window.pageSection(), QString("account.2"));
     QCOMPARE(window.Edt_Usr->text(), QString("bert"));
@@ -348,9 +347,9 @@ void TestAccountPage::savingAnotherAccountKeepsTheFirst() {
     window.sButton2->click();
     QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
     QCOMPARE(edited.count(), 1);
-    QCOMPARE(ReadAll(settings.path()),
-             kFirst + "[account.2]\r\nname=" + B64("work") + "\r\nusr=" + B64("bert2") +
-                 "\r\npwd=" + B64("pb2") + "\r\nproxy=http://127.0.0.1:3128\r\n");
+    QCOMPARE(ReadBytes(settings.path()), kFirst + "[account.2]\r\nname=" + B64("work") +
+                                             "\r\nusr=" + B64("bert2") + "\r\npwd=" + B64("pb2") +
+                                             "\r\nproxy=http://127.0.0.1:3128\r\n");
     // Requests of the first account go on with it.
     QCOMPARE(ApiUser.get(), QString("anna"));
     QCOMPARE(ApiPassword.get(), QString("pa"));
@@ -367,15 +366,15 @@ void TestAccountPage::oneAccountFileSavedAsBefore() {
     // Saved unchanged from a page of one account, the file is what it was.
     for (const QByteArray& file :
          {kFirst, QByteArray("[config]\nusr=" + B64("anna") + "\npwd=" + B64("pa") + "\n"),
-          QByteArray("[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") + "\r\nname=" +
-                     B64("主") + "\r\n")}) {
+          QByteArray("[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") +
+                     "\r\nname=" + B64("主") + "\r\n")}) {
         testsupport::TempSettings settings;
-        WriteAll(settings.path(), file);
+        QVERIFY(testsupport::WriteBytes(settings.path(), file));
         TMain window;
         testsupport::UiRecorder recorder(&window);
         window.sButton2->click();
         QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
-        QCOMPARE(ReadAll(settings.path()), file);
+        QCOMPARE(ReadBytes(settings.path()), file);
     }
 }
 
@@ -391,10 +390,9 @@ void TestAccountPage::switchingWithUnsavedEditsAsks_data() {
 void TestAccountPage::switchingWithUnsavedEditsAsks() {
     QFETCH(QString, how);
     QFETCH(bool, drop);
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), kFirst + kSecond);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
+    Page page(kFirst + kSecond);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     window.Edt_Pwd->setText("typed");
     recorder.queueAnswers({drop});
     recorder.queueTexts({QString("third")});
@@ -410,7 +408,7 @@ void TestAccountPage::switchingWithUnsavedEditsAsks() {
         QCOMPARE(window.pageSection(), FirstAccountSection);
         QCOMPARE(window.Cmb_Account->currentText(), QString("anna"));
         QCOMPARE(window.Edt_Pwd->text(), QString("typed"));
-        QCOMPARE(ReadAll(settings.path()), kFirst + kSecond);
+        QCOMPARE(ReadBytes(settings.path()), kFirst + kSecond);
         return;
     }
     QCOMPARE(window.pageSection(), how == "choose" ? QString("account.2") : QString("account.3"));
@@ -424,11 +422,9 @@ void TestAccountPage::switchingWithUnsavedEditsAsks() {
 }
 
 void TestAccountPage::pageFollowsItsAccountInTheFile() {
-    testsupport::TempSettings settings;
-    WriteAll(settings.path(), kFirst + kSecond);
-    TMain window;
-    testsupport::UiRecorder recorder(&window);
-    QSignalSpy edited(&window, &TMain::accountsEdited);
+    Page page(kFirst + kSecond);
+    auto& [settings, written, window, recorder, edited] = page;
+    QVERIFY(written);
     Choose(window, Qt::Key_Down);
     const auto until = [](const std::function<bool()>& done) {
         return testsupport::UiRecorder::waitUntil(done);
@@ -477,9 +473,9 @@ void TestAccountPage::furtherAccountKeepsItsNameWhateverItsUser() {
                         QString("anna")));
     QVERIFY(SaveAccount(path, "bert", "pb", false, {}, {}, nullptr, "account.2", QString("bert")));
     QCOMPARE(Names(path), (QStringList{"anna", "bert"}));
-    QCOMPARE(ReadAll(path), "[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") +
-                                "\r\n[account.2]\r\nusr=" + B64("bert") + "\r\npwd=" +
-                                B64("pb") + "\r\nname=" + B64("bert") + "\r\n");
+    QCOMPARE(ReadBytes(path), "[config]\r\nusr=" + B64("anna") + "\r\npwd=" + B64("pa") +
+                                  "\r\n[account.2]\r\nusr=" + B64("bert") + "\r\npwd=" + B64("pb") +
+                                  "\r\nname=" + B64("bert") + "\r\n");
 }
 
 QTEST_MAIN(TestAccountPage)

@@ -74,10 +74,9 @@ SaveResult SaveAccountFromPage(const QString& path, const AccountEdit& edit,
 }
 
 bool AskDropPageEdits() {
-    return AskYesNo(QCoreApplication::translate(
-        "Account",
-        "本页有尚未保存的修改。放弃这些修改吗？\r\n\r\n"
-        "选择“否”则留在本页，可以先点“保存”。"));
+    return AskYesNo(QCoreApplication::translate("Account",
+                                                "本页有尚未保存的修改。放弃这些修改吗？\r\n\r\n"
+                                                "选择“否”则留在本页，可以先点“保存”。"));
 }
 
 std::optional<QString> AskAccountName(const QList<AccountEntry>& accounts, const QString& prompt,

@@ -2,8 +2,6 @@
 // renaming and removing one. A user with one account sees the page as it
 // always was, and only the way to add another.
 
-#include "app/iMain.h"
-
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +10,7 @@
 
 #include "app/AccountStore.h"
 #include "app/SettingsFollower.h"
+#include "app/iMain.h"
 #include "base/Boxes.h"
 #include "base/Named.h"
 
@@ -54,12 +53,13 @@ void TMain::showAccountChoice() {
     const QList<AccountEntry> accounts = LoadAccounts(SettingsPath());
     const QSignalBlocker quiet(Cmb_Account);
     Cmb_Account->clear();
-    for (const AccountEntry& account : accounts) Cmb_Account->addItem(account.name, account.section);
+    for (const AccountEntry& account : accounts)
+        Cmb_Account->addItem(account.name, account.section);
     Cmb_Account->setCurrentIndex(Cmb_Account->findData(m_pageSection));
     const bool several = accounts.size() > 1;
-    for (QWidget* w : {static_cast<QWidget*>(Lbl_Account), static_cast<QWidget*>(Cmb_Account),
-                       static_cast<QWidget*>(Btn_RenameAccount),
-                       static_cast<QWidget*>(Btn_RemoveAccount)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Lbl_Account), static_cast<QWidget*>(Cmb_Account),
+          static_cast<QWidget*>(Btn_RenameAccount), static_cast<QWidget*>(Btn_RemoveAccount)})
         w->setVisible(several);
 }
 

@@ -1,6 +1,7 @@
 // The settings page: the account with its keyring box and the place of the
-// settings file (which of several accounts: MainAccounts.cpp), the auto-refresh interval, the proxy, the look and the
-// language; and how the page shows, reads and compares the account.
+// settings file (which of several accounts: MainAccounts.cpp), the auto-refresh
+// interval, the proxy, the look and the language; and how the page shows, reads
+// and compares the account.
 
 #include "app/iMain.h"
 

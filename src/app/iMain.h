@@ -63,7 +63,7 @@ public:
     QLabel* sLabel4 = nullptr;
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
-    QCheckBox* Chk_PwdKeyring = nullptr;       // keep the password in the system keyring
+    QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
     // Which account the fields above edit, under their box: the choice only
     // with several accounts; adding one is always offered.
     QLabel* Lbl_Account = nullptr;

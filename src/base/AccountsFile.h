@@ -26,8 +26,7 @@ QList<AccountEntry> ParseAccounts(const QByteArray& data);
 // The account of that name; null when there is none.
 const AccountEntry* FindAccount(const QList<AccountEntry>& accounts, const QString& name);
 // The account kept in that section; null when there is none.
-const AccountEntry* FindAccountSection(const QList<AccountEntry>& accounts,
-                                       const QString& section);
+const AccountEntry* FindAccountSection(const QList<AccountEntry>& accounts, const QString& section);
 
 // What is wrong with `name` for an account among `accounts` (the one in
 // section `renaming` aside), in the program's language; empty when nothing.

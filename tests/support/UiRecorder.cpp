@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -140,6 +141,16 @@ TempSettings::~TempSettings() {
 
 QString TempSettings::path() const { return d->dir.filePath(QStringLiteral("config.ini")); }
 QString TempSettings::dir() const { return d->dir.path(); }
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
 
 void UseProvider(const fake::FakeProvider& provider) {
     SetApiEndpoint(provider.baseUrl());

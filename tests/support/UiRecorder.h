@@ -109,6 +109,11 @@ private:
     Impl* d;
 };
 
+// A file's bytes as they are; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+// Writes the file whole, as an editor or another program would; false when it cannot.
+bool WriteBytes(const QString& path, const QByteArray& data);
+
 // Points the program at the fake provider and trusts its certificate authority.
 void UseProvider(const fake::FakeProvider& provider);
 
