@@ -1,13 +1,24 @@
 #include "app/SettingsFollower.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/IniFile.h"
+
 namespace {
 // Long enough to take an editor's save (write, rename, touch) as one change.
 constexpr int kSettleMs = 50;
+
+bool SameAccounts(const QList<AccountEntry>& a, const QList<AccountEntry>& b) {
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
+                      [](const AccountEntry& x, const AccountEntry& y) {
+                          return x.name == y.name && x.section == y.section &&
+                                 x.stored == y.stored;
+                      });
+}
 }  // namespace
 
 SettingsFollower::SettingsFollower(QObject* parent) : QObject(parent) {
@@ -53,10 +64,18 @@ void SettingsFollower::look() {
         return;
     }
     if (m_path.isEmpty()) return;
-    const StoredAccount now = LoadAccount(m_path);
-    if (now == m_seen) return;
-    m_seen = now;
-    Q_EMIT changedOutside(now);
+    // One read for both: a save that lands meanwhile is seen whole or not at all.
+    const QByteArray data = IniReadFile(m_path);
+    const StoredAccount now = ParseAccount(data, FirstAccountSection);
+    const QList<AccountEntry> accounts = ParseAccounts(data);
+    if (now != m_seen) {
+        m_seen = now;
+        Q_EMIT changedOutside(now);
+    }
+    if (!SameAccounts(accounts, m_seenAccounts)) {
+        m_seenAccounts = accounts;
+        Q_EMIT accountsChangedOutside();
+    }
 }
 
 SettingsFollower::Hold::~Hold() {

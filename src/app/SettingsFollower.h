@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "base/AccountsFile.h"
 #include "base/SettingsFile.h"
 
 class SettingsFollower : public QObject {
@@ -23,6 +24,9 @@ public:
     const StoredAccount& loaded() const { return m_loaded; }
     // Whether the file at the loaded path now holds something else than was loaded.
     bool changedSinceLoad() const;
+    // The window now shows these accounts of the file: a change is measured
+    // against them.
+    void noteAccounts(const QList<AccountEntry>& accounts) { m_seenAccounts = accounts; }
 
     // While a hold lasts (a save, a load that waits for the keyring) changes
     // are only noted; they are looked at when the last hold ends.
@@ -40,6 +44,9 @@ public:
 Q_SIGNALS:
     // The file holds an account other than the one last loaded, saved or told of.
     void changedOutside(const StoredAccount& now);
+    // The file's accounts are others than the ones last noted: one was added,
+    // renamed, removed or changed (the first one too, after changedOutside).
+    void accountsChangedOutside();
 
 private:
     void rewatch();
@@ -50,6 +57,7 @@ private:
     QString m_path;
     StoredAccount m_loaded;
     StoredAccount m_seen;
+    QList<AccountEntry> m_seenAccounts;
     int m_holds = 0;
     bool m_pending = false;
 };

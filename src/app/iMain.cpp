@@ -28,8 +28,10 @@
 #include "base/SettingsFile.h"
 #include "base/WindowInputHold.h"
 #include "base/Workers.h"
+#include "base/AccountsFile.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
@@ -156,7 +158,10 @@ void TMain::FormCreate() {
     m_settingsFollower->setLoaded(path, account.file);
     connect(m_settingsFollower, &SettingsFollower::changedOutside, this,
             &TMain::SettingsChangedOutside);
+    connect(m_settingsFollower, &SettingsFollower::accountsChangedOutside, this,
+            &TMain::AccountsChanged);
     ServerCache.clear();
+    AccountsChanged();
     AutoRefreshOn = false;
     if (account.user().isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
 }
@@ -171,7 +176,7 @@ void TMain::sButton2Click() {
         PutAccountInUse(account);
         showAccount(account);
         m_settingsFollower->setLoaded(path, account.file);
-        updateEmptyText();
+        AccountsChanged();
         return;
     }
     moveProxyPasswordToItsField();
@@ -187,6 +192,7 @@ void TMain::sButton2Click() {
     if (!result.saved) return;
     m_settingsFollower->setLoaded(path, result.written);
     m_pageShown = pageAccount();
+    AccountsChanged();
     ShowMsg(tr("配置已经保存"), true, tr("提示"));
 }
 
@@ -196,10 +202,45 @@ void TMain::SettingsChangedOutside(const StoredAccount& now) {
     // Requests take the account last saved, whoever saved it; the page keeps
     // what the user is typing, and 保存 asks before writing it over.
     PutAccountInUse(account);
-    updateEmptyText();
+    AccountsChanged();
     if (pageHasEdits()) return;
     showAccount(account);
     m_settingsFollower->setLoaded(m_settingsFollower->path(), now);
+}
+
+void TMain::AccountsChanged() {
+    const QString path = SettingsPath();
+    const QList<AccountEntry> entries = LoadAccounts(path);
+    if (m_settingsFollower && m_settingsFollower->path() == path)
+        m_settingsFollower->noteAccounts(entries);
+    QList<ServerAccount> accounts;
+    for (const AccountEntry& entry : entries) {
+        ServerAccount account;
+        account.name = entry.name;
+        account.section = entry.section;
+        account.first = entry.isFirst();
+        // The first account's credentials are the ones every request took so
+        // far, loaded (and their keyring troubles told) with the settings page.
+        if (!account.first) {
+            const AccountLoad load = CompleteFromKeyring(entry.stored);
+            account.request = {load.user(), load.password, load.proxyInUse()};
+        }
+        accounts.append(account);
+    }
+    // One account (or none) before and after: the rows are that account's, as
+    // they always were, whatever it is called now.
+    const QList<ServerAccount>& before = ServerAccounts();
+    const std::vector<int> numbers = before.isEmpty() || (before.size() == 1 && accounts.size() <= 1)
+                                         ? std::vector<int>{0}
+                                         : AccountNumbersAfter(before, accounts);
+    SetServerAccounts(accounts);
+    const quint64 generation = ServerCache.generation();
+    // Rows of an account no longer there go; the others follow their account.
+    ServerCache.renumberAccounts(numbers);
+    showAccountChoice();
+    if (ServerCache.generation() != generation) RebuildServerList();
+    updateServerCount();
+    updateEmptyText();
 }
 
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
@@ -207,14 +248,17 @@ void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
 void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
-    if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
+    if (!AnyAccountSet()) {
         ShowBox(tr("请设置账号信息"));
         return;
     }
     StartRefreshAll();
 }
 
-void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
+void TMain::Act_RefOneSvrExecute() {
+    const SelectedServer server = SelectedServerOf(ServerList);
+    StartRefreshOne(server.id, server.account);
+}
 
 SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
 

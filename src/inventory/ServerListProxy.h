@@ -33,6 +33,10 @@ public:
 
     void setFilterText(const QString& text);
     QString filterText() const { return m_filter.text(); }
+    // With several accounts: their names, which the text is matched against
+    // too, and the one account to show (-1: all).
+    void setAccountFilter(const AccountFilter& accounts);
+    const AccountFilter& accountFilter() const { return m_filter.accounts(); }
 
     // Sorts the rows inside each group; column -1 gives back the provider's order.
     void sortRows(int column, Qt::SortOrder order);

@@ -86,6 +86,7 @@ struct SelectedServer {
     QString id;    // the row caption
     QString ip;    // the "IP" column
     QString name;  // the "名称" column
+    int account = 0;  // the row's account (ServerAccounts.h)
 };
 SelectedServer SelectedServerOf(const ServerListView* list);
 

@@ -121,6 +121,9 @@ int CompareRows(const ServerRow& a, const ServerRow& b, int column) {
         case ColumnReftime:
             ta = a.reftime(), tb = b.reftime();
             break;
+        case ColumnAccount:
+            // The accounts in the order the settings file has them.
+            return a.account() < b.account() ? -1 : a.account() > b.account() ? 1 : 0;
         case ColumnStatus: {
             // Running, not running, unknown; a row of no kind (no image) last.
             const int ia = a.image() < 0 ? 99 : a.image();
