@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <curl/curl.h>
-#include <simdjson.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QThread>
+
+#include <curl/curl.h>
+#include <simdjson.h>
 
 namespace bench {
 
@@ -75,9 +75,9 @@ inline std::vector<double> FloorsMs(const QList<QString>& urls, const QByteArray
     clock.start();
     for (qsizetype i = 0; i < urls.size(); ++i) {
         // A fresh seccode, as the program sends each request with one.
-        const QByteArray wire = (urls[i] + QStringLiteral("&seccode=floor%1").arg(i + 1, 4, 10,
-                                                                                  QLatin1Char('0')))
-                                    .toUtf8();
+        const QByteArray wire =
+            (urls[i] + QStringLiteral("&seccode=floor%1").arg(i + 1, 4, 10, QLatin1Char('0')))
+                .toUtf8();
         threads.emplace_back(QThread::create(
             [wire, caFile, out = &ms[size_t(i)]] { *out = FloorOnThisThread(wire, caFile); }));
         threads.back()->start();

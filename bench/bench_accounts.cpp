@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "FastFloor.h"
+#include "ListPaints.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
 #include "api/Credentials.h"
@@ -38,30 +39,9 @@ bool WaitFor(const std::function<bool()>& done, int ms = 300000) {
     return testsupport::UiRecorder::waitUntil(done, ms);
 }
 
-// Notes when the list's viewport was first painted after the model's last reset.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(ServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
-        list->viewport()->installEventFilter(this);
-        connect(list->serverModel(), &QAbstractItemModel::modelReset, this,
-                [this] { paintedAfterReset = -1; });
-    }
-    qint64 paintedAfterReset = -1;  // ns on the clock
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && paintedAfterReset < 0)
-            paintedAfterReset = m_clock.nsecsElapsed();
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
-
 // Refresh-all through the menu action until the completion notice and a paint
 // of the list after its last reset; milliseconds, -1 when the rows are not all there.
-double RefreshAll(TMain& window, const QElapsedTimer& clock, PaintWatch& paints, int rows) {
+double RefreshAll(TMain& window, const QElapsedTimer& clock, ListPaintWatch& paints, int rows) {
     qint64 noticed = -1;
     auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
         if (text == QStringLiteral("全部服务器信息刷新完成")) noticed = clock.nsecsElapsed();
@@ -96,10 +76,10 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString ready = dir.filePath(QStringLiteral("ready"));
     QProcess provider;
-    provider.start(QStringLiteral(QUORVANE_DEMO_PROVIDER),
-                   {QStringLiteral("--servers"), QString::number(servers),
-                    QStringLiteral("--accounts"), QString::number(accounts),
-                    QStringLiteral("--ready-file"), ready});
+    provider.start(
+        QStringLiteral(QUORVANE_DEMO_PROVIDER),
+        {QStringLiteral("--servers"), QString::number(servers), QStringLiteral("--accounts"),
+         QString::number(accounts), QStringLiteral("--ready-file"), ready});
     if (!WaitFor([&] { return QFile::exists(ready); }, 120000)) return 2;
     QFile f(ready);
     f.open(QIODevice::ReadOnly);
@@ -130,7 +110,7 @@ int main(int argc, char** argv) {
     testsupport::UiRecorder recorder(&window);
     QElapsedTimer clock;
     clock.start();
-    PaintWatch paints(window.ServerList, clock);
+    ListPaintWatch paints(window.ServerList, clock);
     const int rows = accounts * servers;
     // Once before measuring, so every round starts from a full list as a user's does.
     if (RefreshAll(window, clock, paints, rows) < 0) return 4;

@@ -35,6 +35,7 @@
 
 #include "FastFloor.h"
 #include "Heartbeat.h"
+#include "ListPaints.h"
 #include "ProcessMemory.h"
 #include "UiRecorder.h"
 #include "api/ApiUrls.h"
@@ -52,27 +53,6 @@
 namespace {
 
 using testsupport::Heartbeat;
-
-// Notes when the list's viewport was first painted after the model's last reset.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(ServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
-        list->viewport()->installEventFilter(this);
-        connect(list->serverModel(), &QAbstractItemModel::modelReset, this,
-                [this] { paintedAfterReset = -1; });
-    }
-    qint64 paintedAfterReset = -1;  // ns on the clock
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && paintedAfterReset < 0)
-            paintedAfterReset = m_clock.nsecsElapsed();
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
 
 using bench::Stats;
 
@@ -98,7 +78,7 @@ struct RefreshAllRun {
     qint64 stall = 0;
 };
 std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& clock,
-                                        PaintWatch& paints, Heartbeat& beat, int servers) {
+                                        ListPaintWatch& paints, Heartbeat& beat, int servers) {
     qint64 noticed = -1;
     auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
         if (text == QStringLiteral("全部服务器信息刷新完成")) noticed = clock.nsecsElapsed();
@@ -155,7 +135,7 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
     ServerListView* list = window.ServerList;
     QElapsedTimer clock;
     clock.start();
-    PaintWatch paints(list, clock);
+    ListPaintWatch paints(list, clock);
     Heartbeat beat;
 
     const qint64 idleRss = StatusKiB("VmRSS:");

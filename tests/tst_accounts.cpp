@@ -94,7 +94,7 @@ QStringList DemoIds() {
     QStringList ids;
     for (const Json& record : fake::demoServers())
         ids << QString::fromStdString(record["id"].is_string() ? record["id"].get<std::string>()
-                                                                : record["id"].dump());
+                                                               : record["id"].dump());
     return ids;
 }
 
@@ -293,17 +293,15 @@ void TestAccounts::commandsGoWithTheRowsAccount_data() {
         const char* command;
         QStringList acts;
     } commands[] = {
-        {"Act_RefOneSvr", {"status"}},
-        {"Act_BootServer", {"boot"}},
-        {"Menu_reboot", {"reboot"}},
-        {"Act_shutdown", {"halt"}},
-        {"Act_ReSetRootPwd", {"resetpwd"}},
-        {"Act_ReinstallOS", {"listos", "reinstallos"}},
+        {"Act_RefOneSvr", {"status"}},      {"Act_BootServer", {"boot"}},
+        {"Menu_reboot", {"reboot"}},        {"Act_shutdown", {"halt"}},
+        {"Act_ReSetRootPwd", {"resetpwd"}}, {"Act_ReinstallOS", {"listos", "reinstallos"}},
     };
     for (const auto& c : commands) {
-        QTest::addRow("%s, Bob's", c.command) << c.command << c.acts << "Bob" << "bob";
-        QTest::addRow("%s, the first account's", c.command)
-            << c.command << c.acts << "demo" << "demo";
+        QTest::addRow("%s, Bob's", c.command) << c.command << c.acts << "Bob"
+                                              << "bob";
+        QTest::addRow("%s, the first account's", c.command) << c.command << c.acts << "demo"
+                                                            << "demo";
     }
 }
 
@@ -379,8 +377,8 @@ void TestAccounts::filterAndChoiceByAccount_data() {
         << kShared << 2 << QStringList{"Bob/73512"} << QStringLiteral("显示 1 / %1 台").arg(all);
     QTest::newRow("Carol chosen") << "" << 3 << QStringList{"Carol/50001"}
                                   << QStringLiteral("显示 1 / %1 台").arg(all);
-    QTest::newRow("Bob chosen, Carol's name typed") << "Carol" << 2 << QStringList{}
-                                                    << QStringLiteral("显示 0 / %1 台").arg(all);
+    QTest::newRow("Bob chosen, Carol's name typed")
+        << "Carol" << 2 << QStringList{} << QStringLiteral("显示 0 / %1 台").arg(all);
 }
 
 void TestAccounts::filterAndChoiceByAccount() {

@@ -1015,6 +1015,13 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>RefreshWorkers</name>
+    <message>
+        <source>账号“%1”：%2</source>
+        <translation>Account &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ServerDetails</name>
     <message>
         <source>API状态</source>
@@ -1132,6 +1139,10 @@ Reset the password now?</translation>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
 </context>
 <context>
     <name>ServerList</name>
@@ -1219,6 +1230,10 @@ Reset the password now?</translation>
     <message>
         <source>状态</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
     </message>
 </context>
 <context>
@@ -1493,6 +1508,18 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>清除筛选</source>
         <translation>Clear the filter</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>全部账号</source>
+        <translation>All accounts</translation>
+    </message>
+    <message>
+        <source>复制账号名称</source>
+        <translation>Copy account name</translation>
     </message>
 </context>
 <context>

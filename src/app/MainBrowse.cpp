@@ -1,8 +1,6 @@
 // The browse page: the filter above the list and its count, the server list
 // with its sort and column widths, the details panel with its grip and menu.
 
-#include "app/iMain.h"
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -17,6 +15,7 @@
 
 #include "api/Credentials.h"
 #include "app/PanelGrip.h"
+#include "app/iMain.h"
 #include "base/AppLook.h"
 #include "base/ColumnFit.h"
 #include "base/CutTextTips.h"

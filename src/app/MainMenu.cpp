@@ -1,8 +1,6 @@
 // The list's popup menu: the actions the commands run through, the entries
 // that invoke them, the copy and export entries, and the window's shortcuts.
 
-#include "app/iMain.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include "app/iMain.h"
 #include "base/KeyFilters.h"
 #include "base/Named.h"
 #include "base/WorkInProgress.h"

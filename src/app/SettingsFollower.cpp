@@ -15,8 +15,7 @@ constexpr int kSettleMs = 50;
 bool SameAccounts(const QList<AccountEntry>& a, const QList<AccountEntry>& b) {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
                       [](const AccountEntry& x, const AccountEntry& y) {
-                          return x.name == y.name && x.section == y.section &&
-                                 x.stored == y.stored;
+                          return x.name == y.name && x.section == y.section && x.stored == y.stored;
                       });
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/AutoRefresh.h"
 #include "app/PanelGrip.h"
 #include "app/SettingsFollower.h"
+#include "base/AccountsFile.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
@@ -28,7 +29,6 @@
 #include "base/SettingsFile.h"
 #include "base/WindowInputHold.h"
 #include "base/Workers.h"
-#include "base/AccountsFile.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
 #include "inventory/ServerAccounts.h"
@@ -230,9 +230,10 @@ void TMain::AccountsChanged() {
     // One account (or none) before and after: the rows are that account's, as
     // they always were, whatever it is called now.
     const QList<ServerAccount>& before = ServerAccounts();
-    const std::vector<int> numbers = before.isEmpty() || (before.size() == 1 && accounts.size() <= 1)
-                                         ? std::vector<int>{0}
-                                         : AccountNumbersAfter(before, accounts);
+    const std::vector<int> numbers =
+        before.isEmpty() || (before.size() == 1 && accounts.size() <= 1)
+            ? std::vector<int>{0}
+            : AccountNumbersAfter(before, accounts);
     SetServerAccounts(accounts);
     const quint64 generation = ServerCache.generation();
     // Rows of an account no longer there go; the others follow their account.

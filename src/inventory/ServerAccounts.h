@@ -17,8 +17,8 @@
 
 struct ServerAccount {
     QString name;
-    QString section;     // where the settings file keeps it
-    bool first = false;  // the file's first account: ApiUser, ApiPassword and ApiProxy
+    QString section;         // where the settings file keeps it
+    bool first = false;      // the file's first account: ApiUser, ApiPassword and ApiProxy
     RequestAccount request;  // the others' credentials, as loaded
 };
 

@@ -83,8 +83,7 @@ void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const Q
     list->setRowCount(0);
     // A key missing from the cache (a refresh-all is replacing it) parses as an
     // empty record: the panel opens without rows until the list is rebuilt.
-    const Json record =
-        ParseJsonObject(ServerCache.valueByKey(CacheKey(serverType, id), account));
+    const Json record = ParseJsonObject(ServerCache.valueByKey(CacheKey(serverType, id), account));
     QString error;
     QList<DetailRow> rows = DetailRowsFor(serverType, record, &error);
     if (SeveralAccounts())

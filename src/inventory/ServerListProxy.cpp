@@ -199,7 +199,7 @@ void ServerListProxy::startOrder(int column) {
 }
 
 void ServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
-                                  size_t editsSeen) {
+                                 size_t editsSeen) {
     if (generation != m_generation) return;
     const int column = order->column;
     m_ordering &= ~(1u << column);
@@ -235,10 +235,9 @@ void ServerListProxy::arrange(bool narrowOnly) {
     if (narrowOnly) {
         for (int g = 0; g < kGroupCount; ++g) {
             std::vector<int>& rows = m_shown.rows[size_t(g)];
-            rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                      [&](int r) {
-                                          return !m_filter.matches(table.row(lineOfRow(g, r)));
-                                      }),
+            rows.erase(std::remove_if(
+                           rows.begin(), rows.end(),
+                           [&](int r) { return !m_filter.matches(table.row(lineOfRow(g, r))); }),
                        rows.end());
         }
     } else {
@@ -322,7 +321,7 @@ bool ServerListProxy::staysAt(int group, int at) const {
 }
 
 void ServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                         const QList<int>& roles) {
+                                        const QList<int>& roles) {
     if (m_resetting || !m_servers || !topLeft.isValid()) return;
     const QModelIndex sourceParent = topLeft.parent();
     if (!sourceParent.isValid()) {
@@ -358,10 +357,9 @@ void ServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModel
             if (at >= 0) rows.erase(rows.begin() + at);
             if (wanted) {
                 const auto place =
-                    m_order ? std::lower_bound(rows.begin(), rows.end(), line,
-                                               [&](int row, int l) {
-                                                   return shownBefore(lineOfRow(g, row), l);
-                                               })
+                    m_order ? std::lower_bound(
+                                  rows.begin(), rows.end(), line,
+                                  [&](int row, int l) { return shownBefore(lineOfRow(g, row), l); })
                             : std::lower_bound(rows.begin(), rows.end(), r);
                 rows.insert(place, r);
             }
@@ -412,9 +410,8 @@ QModelIndex ServerListProxy::mapFromSource(const QModelIndex& sourceIndex) const
 QModelIndex ServerListProxy::index(int row, int column, const QModelIndex& parent) const {
     if (!m_servers || row < 0 || column < 0 || column >= m_servers->columnCount()) return {};
     if (!parent.isValid())
-        return size_t(row) < kGroupCount + m_shown.bare.size()
-                   ? createIndex(row, column, kTopLevel)
-                   : QModelIndex();
+        return size_t(row) < kGroupCount + m_shown.bare.size() ? createIndex(row, column, kTopLevel)
+                                                               : QModelIndex();
     if (parent.model() != this || parent.internalId() != kTopLevel || parent.row() >= kGroupCount ||
         parent.column() != 0)
         return {};

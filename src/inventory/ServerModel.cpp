@@ -102,9 +102,9 @@ void ServerModel::setAccountNames(const QStringList& names) {
         Q_EMIT dataChanged(index(0, ColumnAccount), index(rowCount() - 1, ColumnAccount));
         for (int g = 0; g < kGroupCount; ++g)
             if (!m_groupLines[size_t(g)].empty())
-                Q_EMIT dataChanged(index(0, ColumnAccount, groupIndex(g)),
-                                   index(int(m_groupLines[size_t(g)].size()) - 1, ColumnAccount,
-                                         groupIndex(g)));
+                Q_EMIT dataChanged(
+                    index(0, ColumnAccount, groupIndex(g)),
+                    index(int(m_groupLines[size_t(g)].size()) - 1, ColumnAccount, groupIndex(g)));
     }
 }
 
@@ -250,9 +250,9 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
 
 QVariant ServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const kCaptions[ColumnCount + 1] = {
-        QT_TR_NOOP("编号"), QT_TR_NOOP("名称"), QT_TR_NOOP("IP"),
-        QT_TR_NOOP("更新"), QT_TR_NOOP("状态"), QT_TR_NOOP("账号")};
+    static const char* const kCaptions[ColumnCount + 1] = {QT_TR_NOOP("编号"), QT_TR_NOOP("名称"),
+                                                           QT_TR_NOOP("IP"),   QT_TR_NOOP("更新"),
+                                                           QT_TR_NOOP("状态"), QT_TR_NOOP("账号")};
     if (section < 0 || section >= columnCount()) return {};
     return tr(kCaptions[section]);
 }

@@ -161,6 +161,7 @@ std::shared_ptr<const LineOrder> OrderLines(const ServerTable& table, int column
         return CompareRows(table.row(a), table.row(b), column) < 0;
     });
     order->rank.resize(order->lines.size());
-    for (size_t i = 0; i < order->lines.size(); ++i) order->rank[size_t(order->lines[i])] = quint32(i);
+    for (size_t i = 0; i < order->lines.size(); ++i)
+        order->rank[size_t(order->lines[i])] = quint32(i);
     return order;
 }

@@ -77,7 +77,7 @@ void StartOperation(const QString& id, const QString& operstr, const QString& sv
     worker->operstr = operstr;
     worker->svrtype = svrtype;
     worker->account = account;
-    worker->trackAs(Work().beginServerWork(ServerWorkKey(id, account.number),
-                                           OperationDisplayName(operstr)));
+    worker->trackAs(
+        Work().beginServerWork(ServerWorkKey(id, account.number), OperationDisplayName(operstr)));
     worker->start();
 }

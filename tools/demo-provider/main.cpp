@@ -3,14 +3,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
-
-#include <memory>
 
 #include "Compression.h"
 #include "FakeProvider.h"
@@ -72,8 +71,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Answer through a slow line of KBPS kilobytes a second (e.g. 375 for "
                        "3 Mbit/s); the printed URL is the line's."),
         QStringLiteral("KBPS"));
-    parser.addOptions({portOption, serversOption, accountsOption, userOption, passwordOption, readyOption,
-                       compressOption, rateOption});
+    parser.addOptions({portOption, serversOption, accountsOption, userOption, passwordOption,
+                       readyOption, compressOption, rateOption});
     parser.process(app);
 
     // Leaving through app.exec() lets the provider's destructor remove its key and
@@ -98,7 +97,8 @@ int main(int argc, char* argv[]) {
     }
 
     const QByteArray compress = parser.value(compressOption).toLatin1();
-    if (compress != "none" && compress != "auto" && !fake::supportedEncodings().contains(compress)) {
+    if (compress != "none" && compress != "auto" &&
+        !fake::supportedEncodings().contains(compress)) {
         std::fprintf(stderr, "Invalid --compress: %s\n", compress.constData());
         return 2;
     }
@@ -122,8 +122,7 @@ int main(int argc, char* argv[]) {
     if (serverCount >= 0) provider.generateServers(serverCount);
     for (int k = 2; k <= accountCount; ++k)
         provider.addAccount(parser.value(userOption) + QString::number(k),
-                            parser.value(passwordOption) + QString::number(k),
-                            provider.servers());
+                            parser.value(passwordOption) + QString::number(k), provider.servers());
     provider.setContentEncoding(compress == "none" ? QByteArray() : compress);
     // With a slow line the provider itself listens on any port, behind the line.
     if (!provider.start(rate ? 0 : quint16(port))) {
@@ -147,8 +146,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(readyFile));
         return 1;
     }
-    std::printf("URL: %s\nCA file: %s\n", qPrintable(url),
-                qPrintable(provider.caFile()));
+    std::printf("URL: %s\nCA file: %s\n", qPrintable(url), qPrintable(provider.caFile()));
     std::fflush(stdout);
 
     QTimer stopPoll;
