@@ -9,6 +9,10 @@
 
 #include "base/Utf8Text.h"
 
+// A row's size is paid 100,000 times over by a large account: the account's
+// number lives in what was padding.
+static_assert(sizeof(void*) != 8 || sizeof(ServerRow) == 56, "a server row grew");
+
 namespace {
 
 constexpr quint32 kFnvBasis = 2166136261u;
