@@ -49,6 +49,9 @@ if(UNIX AND NOT APPLE)
           DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1)
   install(FILES ${res}/quorvane-cli.bash-completion
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane-cli)
+  # watch as a service of the user's session; under /usr/lib, whatever the
+  # architecture's library folder, as systemd looks for user units there.
+  install(FILES ${res}/quorvane-watch.service DESTINATION lib/systemd/user)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz ${res}/debian/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 endif()

@@ -26,7 +26,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeProvider.h"
+#include "NotificationService.h"
+#include "PrivateBus.h"
 #include "ProgramRun.h"
+#include "UiRecorder.h"
 #include "TcpRelay.h"
 #include "base/SettingsFile.h"
 #include "cli/Provider.h"
@@ -199,6 +202,75 @@ private:
     QByteArray m_seen;
 };
 
+// quorvane-cli watch, running while the test changes the provider's servers:
+// its output read as it comes, stopped by a signal.
+class WatchRun {
+public:
+    ~WatchRun() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool start(const QStringList& args, const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = testsupport::ScriptEnvironment();
+        for (const QString& key : extra.keys()) env.insert(key, extra.value(key));
+        m_process.setProcessEnvironment(env);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                         [this] { m_out += m_process.readAllStandardOutput(); });
+        QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                         [this] { m_err += m_process.readAllStandardError(); });
+        m_process.start(QStringLiteral(QUORVANE_CLI_PATH), args);
+        return m_process.waitForStarted(10000);
+    }
+    // Waits (on the process's output, bounded) until standard error holds `text`.
+    bool waitForErr(const QString& text) {
+        return testsupport::UiRecorder::waitUntil([&] { return err().contains(text); }, 30000);
+    }
+    bool waitForLines(int n) {
+        return testsupport::UiRecorder::waitUntil([&] { return lines().size() >= n; }, 30000);
+    }
+    QStringList lines() const {
+        return QString::fromUtf8(m_out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString err() const { return QString::fromUtf8(m_err); }
+    QByteArray out() const { return m_out; }
+    // Sends the signal and waits for the end: the exit code, -1 for a crash or
+    // a run that did not end.
+    int stop(int signal) {
+        ::kill(pid_t(m_process.processId()), signal);
+        if (!testsupport::UiRecorder::waitUntil(
+                [&] { return m_process.state() == QProcess::NotRunning; }, 30000))
+            return -1;
+        m_out += m_process.readAllStandardOutput();
+        m_err += m_process.readAllStandardError();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+// Servers for the watch: "KIND ID NAME STATE" with STATE + running, - stopped.
+Json WatchServers(const QStringList& specs) {
+    Json records = Json::array();
+    for (const QString& spec : specs) {
+        const QStringList p = spec.split(' ');
+        const QByteArray kind = p[0].toUtf8();
+        const QByteArray id = p[1].toUtf8();
+        Json r = Record(kind.constData(), id.constData(), p[2]);
+        const bool running = p[3] == "+";
+        if (kind == "ds1") r["active"] = running ? "1" : "0";
+        if (kind == "vs1") r["status"] = running ? "online" : "offline";
+        if (kind == "vs3") r["vmstat"] = running ? "online" : "stopped";
+        records.push_back(r);
+    }
+    return records;
+}
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -265,6 +337,12 @@ private Q_SLOTS:
     void listAllAccounts();
     void serversByNameOrId_data();
     void serversByNameOrId();
+    void watchTellsEachChangeOnce_data();
+    void watchTellsEachChangeOnce();
+    void watchGoesOnPastAFailedRefresh();
+    void watchIntervalBounds_data();
+    void watchIntervalBounds();
+    void watchNotifiesOncePerRefresh();
 
 private:
     QStringList globalOptions() const;
@@ -1632,4 +1710,178 @@ void TestCli::serversByNameOrId() {
     QCOMPARE(listed, lists);
     // show asks for the record; power commands go out at once.
     QCOMPARE(sent, commands);
+}
+
+void TestCli::watchTellsEachChangeOnce_data() {
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<bool>("allAccounts");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("json, ended by SIGTERM") << true << false << int(SIGTERM);
+    QTest::newRow("people's lines, ended by SIGINT") << false << false << int(SIGINT);
+    QTest::newRow("json, every account, ended by SIGINT") << true << true << int(SIGINT);
+}
+
+// The first refresh sets what the later ones are compared with; each change
+// is then told once, by the refresh that first sees it.
+void TestCli::watchTellsEachChangeOnce() {
+    QFETCH(bool, json);
+    QFETCH(bool, allAccounts);
+    QFETCH(int, signal);
+    if (allAccounts) addTwoAccounts();
+    const QStringList before{"ds1 2001 web1 +", "vs3 2002 db -", "vs1 2003 mail +",
+                             "ds1 2004 old +"};
+    m_provider.setServers(WatchServers(before));
+    WatchRun watch;
+    QStringList args = globalOptions() + QStringList{"watch", "--interval-ms", "30"};
+    if (json) args << "--json";
+    if (allAccounts) args << "--all-accounts";
+    QVERIFY(watch.start(args));
+    QVERIFY2(watch.waitForErr("已记下 4 台服务器的状态"), qPrintable(watch.err()));
+
+    // One stops, one starts, one goes and one comes, all at once.
+    m_provider.setServers(
+        WatchServers({"ds1 2001 web1 -", "vs3 2002 db +", "vs1 2003 mail +", "vs3 2005 new -"}));
+    QVERIFY2(watch.waitForLines(4), watch.out().constData());
+    // Back again: one line more.
+    m_provider.setServers(
+        WatchServers({"ds1 2001 web1 +", "vs3 2002 db +", "vs1 2003 mail +", "vs3 2005 new -"}));
+    QVERIFY2(watch.waitForLines(5), watch.out().constData());
+    // Later refreshes with nothing new tell nothing.
+    const int requests = m_provider.requestCount();
+    QVERIFY(m_provider.waitForRequests(requests + 3, 30000) >= requests + 3);
+    QCOMPARE(watch.stop(signal), 0);
+
+    const QStringList lines = watch.lines();
+    QCOMPARE(lines.size(), 5);
+    if (!json) {
+        const QStringList texts{"服务器 web1（2001）已停止运行", "服务器 db（2002）已开始运行",
+                                "服务器 new（2005）新出现在列表中",
+                                "服务器 old（2004）已不在列表中", "服务器 web1（2001）已开始运行"};
+        for (int i = 0; i < 5; ++i) {
+            // The local time, then the change.
+            QVERIFY2(QDateTime::fromString(lines[i].left(19), "yyyy-MM-dd HH:mm:ss").isValid(),
+                     qPrintable(lines[i]));
+            QCOMPARE(lines[i].mid(19), "  " + texts[i]);
+        }
+        return;
+    }
+    const QStringList expected{"ds1 2001 web1 running stopped stopped",
+                               "vs3 2002 db stopped running started",
+                               "vs3 2005 new - stopped appeared", "ds1 2004 old running - gone",
+                               "ds1 2001 web1 stopped running started"};
+    for (int i = 0; i < 5; ++i) {
+        const Json line = Json::parse(lines[i].toStdString());
+        QVERIFY(line.is_object());
+        QStringList keys;
+        for (const auto& item : line.items()) keys << QString::fromStdString(item.key());
+        QCOMPARE(keys,
+                 QStringList({"time", "account", "id", "kind", "name", "from", "to", "change"}));
+        const auto word = [&](const char* key) {
+            return line[key].is_null() ? QStringLiteral("-")
+                                       : QString::fromStdString(line[key].get<std::string>());
+        };
+        QCOMPARE(QStringList({word("kind"), word("id"), word("name"), word("from"), word("to"),
+                              word("change")})
+                     .join(' '),
+                 expected[i]);
+        // The first account's name with --all-accounts, none with one account.
+        if (allAccounts)
+            QVERIFY(line["account"].is_string());
+        else
+            QVERIFY(line["account"].is_null());
+        // ISO 8601 with the offset from UTC spelled out.
+        const QString time = word("time");
+        QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(Z|[+-]\d\d:\d\d)$)")
+                     .match(time)
+                     .hasMatch(),
+                 qPrintable(time));
+        QVERIFY(QDateTime::fromString(time, Qt::ISODate).isValid());
+    }
+}
+
+// A refresh that fails is said on standard error; the next one compares with
+// the last list that came, not with nothing.
+void TestCli::watchGoesOnPastAFailedRefresh() {
+    m_provider.setServers(WatchServers({"ds1 2001 web1 +", "vs3 2002 db +"}));
+    WatchRun watch;
+    QVERIFY(watch.start(globalOptions() + QStringList{"watch", "--json", "--interval-ms", "30"}));
+    QVERIFY2(watch.waitForErr("已记下 2 台服务器的状态"), qPrintable(watch.err()));
+    m_provider.setFaultFor("getallsvrinfo", Fault::HttpError);
+    QVERIFY2(watch.waitForErr("无法取得服务器列表"), qPrintable(watch.err()));
+    const int failures = int(watch.err().count("无法取得服务器列表"));
+    m_provider.setServers(WatchServers({"ds1 2001 web1 -", "vs3 2002 db +"}));
+    m_provider.clearScripts();
+    QVERIFY2(watch.waitForLines(1), qPrintable(watch.err()));
+    QCOMPARE(watch.stop(SIGTERM), 0);
+    QCOMPARE(watch.lines().size(), 1);
+    QVERIFY2(watch.lines().first().contains(R"("id":"2001")") &&
+                 watch.lines().first().contains(R"("change":"stopped")"),
+             watch.out().constData());
+    QVERIFY(failures >= 1);
+    // The baseline was said once: the failures did not start the watch over.
+    QCOMPARE(watch.err().count("已记下"), 1);
+}
+
+void TestCli::watchIntervalBounds_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("below ten seconds") << QStringList{"--interval", "9"} << "“9”";
+    QTest::newRow("zero") << QStringList{"--interval", "0"} << "“0”";
+    QTest::newRow("negative") << QStringList{"--interval=-10"} << "“-10”";
+    QTest::newRow("with a unit") << QStringList{"--interval", "10s"} << "“10s”";
+    QTest::newRow("milliseconds zero") << QStringList{"--interval-ms", "0"} << "“0”";
+}
+
+void TestCli::watchIntervalBounds() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    const CliRun r = run(QStringList{"watch"} + args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(says), r.err.constData());
+    QCOMPARE(m_provider.requestCount(), 0);
+    // The help names the bound, and not the interval for tests.
+    const CliRun help = run({"watch", "--help"});
+    QVERIFY2(help.out.contains("--interval <SECONDS>") && !help.out.contains("interval-ms"),
+             help.out.constData());
+}
+
+// --notify: one desktop notification for a refresh that found changes, the
+// first three told and the rest counted; none for a refresh without any.
+void TestCli::watchNotifiesOncePerRefresh() {
+    PrivateBus bus;
+    QVERIFY2(bus.start(), qPrintable(bus.why()));
+    QVERIFY2(bus.connect("notifications"), qPrintable(bus.why()));
+    NotificationService service;
+    QVERIFY(service.registerOn("notifications"));
+    QProcessEnvironment env;
+    env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+
+    m_provider.setServers(WatchServers(
+        {"ds1 1 a +", "ds1 2 b +", "ds1 3 c +", "ds1 4 d +", "ds1 5 e +", "vs3 6 f +"}));
+    WatchRun watch;
+    QVERIFY(watch.start(globalOptions() + QStringList{"watch", "--notify", "--interval-ms", "30"},
+                        env));
+    QVERIFY2(watch.waitForErr("已记下 6 台服务器的状态"), qPrintable(watch.err()));
+    m_provider.setServers(WatchServers(
+        {"ds1 1 a -", "ds1 2 b -", "ds1 3 c -", "ds1 4 d -", "ds1 5 e -", "vs3 6 f +"}));
+    QVERIFY(service.waitForCalls(1, 30000));
+    QVERIFY2(watch.waitForLines(5), watch.out().constData());
+    m_provider.setServers(WatchServers(
+        {"ds1 1 a -", "ds1 2 b -", "ds1 3 c -", "ds1 4 d -", "ds1 5 e -", "vs3 6 f -"}));
+    QVERIFY(service.waitForCalls(2, 30000));
+    QVERIFY2(watch.waitForLines(6), watch.out().constData());
+    // Refreshes that find nothing send nothing.
+    const int requests = m_provider.requestCount();
+    QVERIFY(m_provider.waitForRequests(requests + 3, 30000) >= requests + 3);
+    QCOMPARE(watch.stop(SIGTERM), 0);
+    QCOMPARE(service.calls().size(), 2);
+
+    const NotifyCall& first = service.calls()[0];
+    QCOMPARE(first.appName, QStringLiteral("quorvane"));
+    QCOMPARE(first.summary, QStringLiteral("服务器状态改变"));
+    QCOMPARE(first.body, QStringLiteral("服务器 a（1）已停止运行\n服务器 b（2）已停止运行\n"
+                                        "服务器 c（3）已停止运行\n另有 2 台服务器状态改变"));
+    QCOMPARE(service.calls()[1].body, QStringLiteral("服务器 f（6）已停止运行"));
+    // Nothing about notifications went wrong.
+    QVERIFY2(!watch.err().contains("通知"), qPrintable(watch.err()));
 }

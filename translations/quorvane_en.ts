@@ -657,6 +657,49 @@ Its settings are removed from the settings file, and its password in the system 
         <source>有多台服务器都叫这个名称或编号，请指明：%1</source>
         <translation>Several servers go by this name or id; say which: %1</translation>
     </message>
+    <message>
+        <source>无法准备停止信号的处理：%1</source>
+        <translation>Cannot set up the handling of stop signals: %1</translation>
+    </message>
+    <message>
+        <source>一直查看服务器列表，报告停止、开始运行、新出现和不在了的服务器。</source>
+        <translation>Keep looking at the server list and report servers that stop, start, appear or are gone.</translation>
+    </message>
+    <message>
+        <source>每隔这么多秒查看一次（默认 60，至少 10）。</source>
+        <translation>Look every this many seconds (default 60, at least 10).</translation>
+    </message>
+    <message>
+        <source>每个变化写成一行 JSON（JSON Lines）。</source>
+        <translation>Write each change as one line of JSON (JSON Lines).</translation>
+    </message>
+    <message>
+        <source>有变化时也发出桌面通知（每次查看最多一条）。</source>
+        <translation>Also send a desktop notification when something changed (at most one per look).</translation>
+    </message>
+    <message>
+        <source>查看每个账号的服务器（同时向服务商询问）。</source>
+        <translation>Watch the servers of every account (asking the provider for all at once).</translation>
+    </message>
+    <message>
+        <source>--interval 要的是 %1 到 %2 之间的秒数，不是“%3”</source>
+        <translation>--interval takes a number of seconds from %1 to %2, not &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>--interval-ms 要的是毫秒数（正整数），不是“%1”</source>
+        <translation>--interval-ms takes a number of milliseconds (a positive whole number), not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>无法发出桌面通知：%1</source>
+        <translation>Cannot send a desktop notification: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>已记下 %n 台服务器的状态，之后有变化就报告</source>
+        <translation>
+            <numerusform>Noted the state of %n server; changes will be reported from now on</numerusform>
+            <numerusform>Noted the state of %n servers; changes will be reported from now on</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -721,6 +764,17 @@ Reset the password now?</translation>
     <message>
         <source>请复制root密码</source>
         <translation>Please copy the root password</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifier</name>
+    <message>
+        <source>没有桌面会话总线</source>
+        <translation>No desktop session bus</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
     </message>
 </context>
 <context>
@@ -1035,6 +1089,63 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>RefreshWorkers</name>
+    <message>
+        <source>账号“%1”：%2</source>
+        <translation>Account &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ServerChanges</name>
+    <message>
+        <source>服务器 %1（%2）已停止运行</source>
+        <translation>Server %1 (%2) stopped running</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已停止运行</source>
+        <translation>Server %1 stopped running</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）已开始运行</source>
+        <translation>Server %1 (%2) started running</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已开始运行</source>
+        <translation>Server %1 started running</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）新出现在列表中</source>
+        <translation>Server %1 (%2) is new in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1 新出现在列表中</source>
+        <translation>Server %1 is new in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1（%2）已不在列表中</source>
+        <translation>Server %1 (%2) is no longer in the list</translation>
+    </message>
+    <message>
+        <source>服务器 %1 已不在列表中</source>
+        <translation>Server %1 is no longer in the list</translation>
+    </message>
+    <message>
+        <source>服务器状态改变</source>
+        <translation>Server status changed</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 台服务器状态改变</source>
+        <translation>
+            <numerusform>%n more server changed status</numerusform>
+            <numerusform>%n more servers changed status</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ServerDetails</name>
     <message>
         <source>API状态</source>
@@ -1152,6 +1263,10 @@ Reset the password now?</translation>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
 </context>
 <context>
     <name>ServerList</name>
@@ -1239,6 +1354,10 @@ Reset the password now?</translation>
     <message>
         <source>状态</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
     </message>
 </context>
 <context>
@@ -1553,6 +1672,18 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>账号“%1”已被其他程序删除，本页未保存的修改没有保存。</source>
         <translation>Another program removed the account &quot;%1&quot;; the changes on this page were not saved.</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>全部账号</source>
+        <translation>All accounts</translation>
+    </message>
+    <message>
+        <source>复制账号名称</source>
+        <translation>Copy account name</translation>
     </message>
 </context>
 <context>

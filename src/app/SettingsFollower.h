@@ -28,6 +28,9 @@ public:
     const StoredAccount& loaded() const { return m_loaded; }
     // Whether the file at the loaded path now holds something else than was loaded.
     bool changedSinceLoad() const;
+    // The window now shows these accounts of the file: a change is measured
+    // against them.
+    void noteAccounts(const QList<AccountEntry>& accounts) { m_seenAccounts = accounts; }
 
     // While a hold lasts (a save, a load that waits for the keyring) changes
     // are only noted; they are looked at when the last hold ends.

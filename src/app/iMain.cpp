@@ -17,6 +17,7 @@
 #include "app/AutoRefresh.h"
 #include "app/PanelGrip.h"
 #include "app/SettingsFollower.h"
+#include "base/AccountsFile.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
@@ -30,6 +31,7 @@
 #include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
@@ -160,7 +162,10 @@ void TMain::FormCreate() {
     connect(m_settingsFollower, &SettingsFollower::accountsChangedOutside, this,
             &TMain::AccountsChangedOutside);
     showAccountChoice();
+    // The list follows every change of the accounts, the page's or another program's.
+    connect(this, &TMain::accountsEdited, this, &TMain::AccountsChanged);
     ServerCache.clear();
+    AccountsChanged();
     AutoRefreshOn = false;
     if (account.user().isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
 }
@@ -178,7 +183,7 @@ void TMain::sButton2Click() {
         }
         showAccount(account);
         m_settingsFollower->setLoaded(path, account.file, m_pageSection);
-        updateEmptyText();
+        AccountsChanged();
         return;
     }
     moveProxyPasswordToItsField();
@@ -220,19 +225,58 @@ void TMain::SettingsChangedOutside(const StoredAccount& now) {
     m_settingsFollower->setLoaded(m_settingsFollower->path(), now, m_pageSection);
 }
 
+void TMain::AccountsChanged() {
+    const QString path = SettingsPath();
+    const QList<AccountEntry> entries = LoadAccounts(path);
+    if (m_settingsFollower && m_settingsFollower->path() == path)
+        m_settingsFollower->noteAccounts(entries);
+    QList<ServerAccount> accounts;
+    for (const AccountEntry& entry : entries) {
+        ServerAccount account;
+        account.name = entry.name;
+        account.section = entry.section;
+        account.first = entry.isFirst();
+        // The first account's credentials are the ones every request took so
+        // far, loaded (and their keyring troubles told) with the settings page.
+        if (!account.first) {
+            const AccountLoad load = CompleteFromKeyring(entry.stored);
+            account.request = {load.user(), load.password, load.proxyInUse()};
+        }
+        accounts.append(account);
+    }
+    // One account (or none) before and after: the rows are that account's, as
+    // they always were, whatever it is called now.
+    const QList<ServerAccount>& before = ServerAccounts();
+    const std::vector<int> numbers =
+        before.isEmpty() || (before.size() == 1 && accounts.size() <= 1)
+            ? std::vector<int>{0}
+            : AccountNumbersAfter(before, accounts);
+    SetServerAccounts(accounts);
+    const quint64 generation = ServerCache.generation();
+    // Rows of an account no longer there go; the others follow their account.
+    ServerCache.renumberAccounts(numbers);
+    showListAccountChoice();
+    if (ServerCache.generation() != generation) RebuildServerList();
+    updateServerCount();
+    updateEmptyText();
+}
+
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
 
 void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
-    if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
+    if (!AnyAccountSet()) {
         ShowBox(tr("请设置账号信息"));
         return;
     }
     StartRefreshAll();
 }
 
-void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
+void TMain::Act_RefOneSvrExecute() {
+    const SelectedServer server = SelectedServerOf(ServerList);
+    StartRefreshOne(server.id, server.account);
+}
 
 SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
 

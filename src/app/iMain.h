@@ -118,12 +118,16 @@ public:
     QAction* Menu_copyIP = nullptr;
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
+    // With several accounts only: the name of the server's account.
+    QAction* Menu_copyAccount = nullptr;
     // Saves the servers shown as CSV or JSON, last in the menu.
     QAction* N12 = nullptr;
     QAction* Menu_export = nullptr;
 
     // Above the list: the filter and how many servers it shows.
     QLineEdit* Edt_Filter = nullptr;
+    // Beside the filter, with several accounts only: every account's servers or one's.
+    QComboBox* Cmb_ListAccount = nullptr;
     QLabel* sLabelCount = nullptr;
     // Ctrl+F: to the filter.
     QAction* Key_Filter = nullptr;
@@ -144,6 +148,12 @@ public:
     QAction* Act_shutdown = nullptr;
     QAction* Act_ReinstallOS = nullptr;
     QAction* Act_ReSetRootPwd = nullptr;
+
+    // The accounts of the settings file, loaded again: the list, its account
+    // column and choice, and every later request follow them. Called at start,
+    // after a save, when the file changed outside, and after an account was
+    // added, renamed or removed.
+    void AccountsChanged();
 
     // Handlers.
     void FormCreate();
@@ -207,6 +217,8 @@ private:
     void buildBrowsePage();
     void updateServerCount();
     void updateEmptyText();
+    void showListAccountChoice();
+    void chooseListAccount();
     void sortByHeader(int column);
     void applySort(int column, bool descending);
     void updateNeededWidths();

@@ -17,6 +17,7 @@
 #include "cli/ResetPassword.h"
 #include "cli/Show.h"
 #include "cli/Ssh.h"
+#include "cli/Watch.h"
 
 namespace cli {
 
@@ -34,6 +35,7 @@ const std::vector<std::unique_ptr<Command>>& AllCommands() {
         all.push_back(std::make_unique<ListOs>());
         all.push_back(std::make_unique<Reinstall>());
         all.push_back(std::make_unique<Ssh>());
+        all.push_back(std::make_unique<Watch>());
         all.push_back(std::make_unique<Account>());
         return all;
     }();

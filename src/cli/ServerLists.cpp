@@ -29,7 +29,7 @@ bool LoadEveryAccount(std::vector<ListFetch>* fetches, int* worst) {
     return true;
 }
 
-void FetchServerList(ListFetch* fetch) {
+void FetchServerList(ListFetch* fetch, const std::atomic<bool>* cancel) {
     // Read while it arrives, as the window reads it: the rows are built during
     // the download and the answer's text is never held whole.
     ReftimeClock clock;
@@ -40,7 +40,8 @@ void FetchServerList(ListFetch* fetch) {
             fetch->answer = reader.finish();
             return reader.failure();
         }};
-    const bool read = CallApiStreaming(UrlGetAllServerInfo(), stream) == ApiOutcome::Succeeded;
+    const bool read =
+        CallApiStreaming(UrlGetAllServerInfo(), stream, cancel) == ApiOutcome::Succeeded;
     if (read && fetch->answer.succeeded) {
         fetch->exitCode = ExitDone;
         return;
@@ -52,15 +53,15 @@ void FetchServerList(ListFetch* fetch) {
     fetch->exitCode = ExitOfFailedRequest();
 }
 
-void FetchServerLists(std::vector<ListFetch>* fetches) {
+void FetchServerLists(std::vector<ListFetch>* fetches, const std::atomic<bool>* cancel) {
     // The threads' notices are shown through this thread, which keeps taking
     // them until every thread has ended.
     QEventLoop loop;
     int running = int(fetches->size());
     for (ListFetch& fetch : *fetches) {
-        QThread* thread = QThread::create([&fetch] {
+        QThread* thread = QThread::create([&fetch, cancel] {
             const RequestAccountScope scope(fetch.credentials);
-            FetchServerList(&fetch);
+            FetchServerList(&fetch, cancel);
         });
         QObject::connect(thread, &QThread::finished, &loop, [&loop, &running, thread] {
             thread->wait();  // it has only its ending left

@@ -3,6 +3,7 @@
 // The server list of one account, or of several at once, read while it
 // arrives as the window reads it.
 
+#include <atomic>
 #include <vector>
 
 #include <QString>
@@ -25,10 +26,11 @@ struct ListFetch {
 // (after saying so) when there is no account at all.
 bool LoadEveryAccount(std::vector<ListFetch>* fetches, int* worst);
 
-// Asks for the list with the account in use; on failure fills exitCode and failure.
-void FetchServerList(ListFetch* fetch);
+// Asks for the list with the account in use; on failure fills exitCode and
+// failure. Setting *cancel (from any thread) ends the request soon after.
+void FetchServerList(ListFetch* fetch, const std::atomic<bool>* cancel = nullptr);
 // Asks for every account's list at once, each on a thread of its own, and
-// returns when all have ended.
-void FetchServerLists(std::vector<ListFetch>* fetches);
+// returns when all have ended; events of this thread are handled meanwhile.
+void FetchServerLists(std::vector<ListFetch>* fetches, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace cli

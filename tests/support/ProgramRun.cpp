@@ -7,9 +7,7 @@
 
 namespace testsupport {
 
-ProgramRun RunProgram(const QString& program, const QStringList& args, const QByteArray& input,
-                      const std::function<void(qint64)>& whileRunning) {
-    QProcess process;
+QProcessEnvironment ScriptEnvironment() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Where cron and ssh run it: no window system of any kind; and only the
     // proxy the settings name counts.
@@ -17,7 +15,13 @@ ProgramRun RunProgram(const QString& program, const QStringList& args, const QBy
                              "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY",
                              "http_proxy", "HTTP_PROXY"})
         env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+ProgramRun RunProgram(const QString& program, const QStringList& args, const QByteArray& input,
+                      const std::function<void(qint64)>& whileRunning) {
+    QProcess process;
+    process.setProcessEnvironment(ScriptEnvironment());
     process.start(program, args);
     ProgramRun result;
     if (!process.waitForStarted(10000)) return result;

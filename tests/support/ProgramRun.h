@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ struct ProgramRun {
     QByteArray err;
     QString text() const { return QString::fromUtf8(out + err); }
 };
+
+// The environment of such a run: this one's, less any window system and the
+// machine's proxies.
+QProcessEnvironment ScriptEnvironment();
 
 // whileRunning, when given, is called once the process has started.
 ProgramRun RunProgram(const QString& program, const QStringList& args,
