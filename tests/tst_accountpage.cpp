@@ -207,6 +207,8 @@ void TestAccountPage::addAccount() {
     QCOMPARE(window.Cmb_Account->currentText(), name);
     // Requests still go with the first account.
     QCOMPARE(ApiUser.get(), QString("anna"));
+    // The list offers the new account at once.
+    QCOMPARE(Choices(window.Cmb_ListAccount).mid(1), before + QStringList{name});
 
     // Filled in and saved, it is an account like the others.
     recorder.clear();
@@ -331,6 +333,8 @@ void TestAccountPage::removeAccount() {
     QVERIFY(!window.Cmb_Account->isVisibleTo(window.sTabSheet2));
     QVERIFY(!window.Btn_RemoveAccount->isVisibleTo(window.sTabSheet2));
     QVERIFY(window.Btn_AddAccount->isVisibleTo(window.sTabSheet2));
+    // The list is a one-account list again.
+    QVERIFY(!window.Cmb_ListAccount->isVisibleTo(window.sTabSheet1));
 }
 
 void TestAccountPage::savingAnotherAccountKeepsTheFirst() {
