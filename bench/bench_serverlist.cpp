@@ -26,9 +26,6 @@
 #include <optional>
 #include <vector>
 
-#include <curl/curl.h>
-#include <simdjson.h>
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,7 +40,9 @@
 #include <QTimer>
 
 #include "FakeProvider.h"
+#include "FastFloor.h"
 #include "Heartbeat.h"
+#include "ListPaints.h"
 #include "NotificationService.h"
 #include "PrivateBus.h"
 #include "ProcessMemory.h"
@@ -67,42 +66,7 @@ namespace {
 
 using testsupport::Heartbeat;
 
-// Notes when the list's viewport was first painted after the model's last reset.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(ServerListView* list, const QElapsedTimer& clock) : m_clock(clock) {
-        list->viewport()->installEventFilter(this);
-        connect(list->serverModel(), &QAbstractItemModel::modelReset, this,
-                [this] { paintedAfterReset = -1; });
-    }
-    qint64 paintedAfterReset = -1;  // ns on the clock
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && paintedAfterReset < 0)
-            paintedAfterReset = m_clock.nsecsElapsed();
-        return false;
-    }
-
-private:
-    const QElapsedTimer& m_clock;
-};
-
-struct Stats {
-    std::vector<double> v;
-    void add(double x) { v.push_back(x); }
-    QString text(int decimals = 1) const {
-        if (v.empty()) return QStringLiteral("-");
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        const double median =
-            s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-        return QStringLiteral("%1 [%2-%3]")
-            .arg(median, 0, 'f', decimals)
-            .arg(s.front(), 0, 'f', decimals)
-            .arg(s.back(), 0, 'f', decimals);
-    }
-};
+using bench::Stats;
 
 bool WaitFor(const std::function<bool()>& done, int ms = 120000) {
     return testsupport::UiRecorder::waitUntil(done, ms);
@@ -117,40 +81,7 @@ void Idle(int ms) {
 
 QByteArray g_caFile;
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// The fast floor: a plain libcurl download of the same answer (offering every
-// coding, as the program does) and a simdjson DOM of the body, on a thread of
-// its own as the program's download is. Nothing else: no rows, no list.
-double FloorMs(const QString& url) {
-    double ms = -1;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        const QByteArray wire = (url + QStringLiteral("&seccode=floor0001")).toUtf8();
-        QElapsedTimer clock;
-        clock.start();
-        std::string body;
-        CURL* curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, wire.constData());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, g_caFile.constData());
-        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        const CURLcode code = curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        if (code != CURLE_OK) return;
-        simdjson::dom::parser parser;
-        const simdjson::padded_string padded(body);
-        simdjson::dom::element document;
-        if (parser.parse(padded).get(document) != simdjson::SUCCESS || !document.is_object()) return;
-        ms = clock.nsecsElapsed() / 1e6;
-    }));
-    thread->start();
-    while (!thread->wait(5)) QCoreApplication::processEvents();
-    return ms;
-}
+double FloorMs(const QString& url) { return bench::FloorMs(url, g_caFile); }
 
 // Refresh-all through the menu action until the list is built and painted.
 struct RefreshAllRun {
@@ -159,7 +90,7 @@ struct RefreshAllRun {
     qint64 stall = 0;
 };
 std::optional<RefreshAllRun> RefreshAll(TMain& window, const QElapsedTimer& clock,
-                                        PaintWatch& paints, Heartbeat& beat, int servers) {
+                                        ListPaintWatch& paints, Heartbeat& beat, int servers) {
     qint64 noticed = -1;
     auto c = QObject::connect(&window, &TMain::noticePosted, [&](const QString& text) {
         if (text == QStringLiteral("全部服务器信息刷新完成")) noticed = clock.nsecsElapsed();
@@ -216,7 +147,7 @@ int RunSize(const QString& providerPath, int servers, int rounds, const QStringL
     ServerListView* list = window.ServerList;
     QElapsedTimer clock;
     clock.start();
-    PaintWatch paints(list, clock);
+    ListPaintWatch paints(list, clock);
     Heartbeat beat;
 
     const qint64 idleRss = StatusKiB("VmRSS:");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void saveNeverDeletesAnEntryItDidNotWrite();
     void commandLineAndWindowShareTheAccount();
     void eachAccountHasItsOwnEntry();
+    void pageKeepsEachAccountsOwnEntry();
     // These leave the keyring locked, stopped or gone.
     void lockedKeyringAsksAndLosesNothing();
     void stuckKeyringDoesNotHangStart();
@@ -452,6 +454,55 @@ void TestKeyring::eachAccountHasItsOwnEntry() {
     QCOMPARE(first.user, QString("emil"));
     QCOMPARE(first.password, QString("pe"));
     QVERIFY(!first.passwordInKeyring);
+}
+
+// The settings page saves the account it shows under that account's own
+// entry, and removing it there takes only that entry along.
+void TestKeyring::pageKeepsEachAccountsOwnEntry() {
+    testsupport::TempSettings settings("carl", "pc");
+    QStringList startBoxes;
+    const auto started = Start(&startBoxes);
+    TMain& window = *started;
+    testsupport::UiRecorder recorder(&window);
+    window.sPageControl1->setCurrentWidget(window.sTabSheet2);
+    QTRY_VERIFY(!window.Chk_PwdKeyring->toolTip().isEmpty());  // the bus has answered
+    Save(window, "carl", "pc", true);
+    QCOMPARE(ItemsFor("carl"), 1);
+
+    recorder.queueTexts({QString("two")});
+    window.Btn_AddAccount->click();
+    QCOMPARE(window.pageSection(), QString("account.2"));
+    // Where the first keeps its password, unless the user says otherwise.
+    QVERIFY(window.Chk_PwdKeyring->isChecked());
+    recorder.clear();
+    Save(window, "dora", "pd", true);
+    QCOMPARE(recorder.log(), QStringList{"notice:配置已经保存"});
+    bool found = false;
+    QCOMPARE(LookUpElsewhere("dora", &found), QString("pd"));
+    QVERIFY(found);
+    QCOMPARE(LookUpElsewhere("carl", &found), QString("pc"));
+    const QByteArray file = ReadAll(settings.path());
+    QVERIFY2(!file.contains(QByteArray("pd").toBase64()), file.constData());
+    QVERIFY(file.startsWith(File("carl", "", "keyring")));
+    // Requests of the first account go on with its own password.
+    QCOMPARE(ApiUser.get(), QString("carl"));
+    QCOMPARE(ApiPassword.get(), QString("pc"));
+
+    // Read back from its entry when the page shows it again.
+    QTest::keyClick(window.Cmb_Account, Qt::Key_Up);
+    QCOMPARE(window.Edt_Pwd->text(), QString("pc"));
+    QTest::keyClick(window.Cmb_Account, Qt::Key_Down);
+    QCOMPARE(window.Edt_Pwd->text(), QString("pd"));
+
+    recorder.clear();
+    recorder.queueAnswers({true});
+    window.Btn_RemoveAccount->click();
+    QCOMPARE(recorder.log().size(), 2);
+    QCOMPARE(recorder.log().last(), QString("notice:账号“two”已删除"));
+    QCOMPARE(ItemsFor("dora"), 0);
+    QCOMPARE(ItemsFor("carl"), 1);
+    QCOMPARE(LookUpElsewhere("carl", &found), QString("pc"));
+    QCOMPARE(ReadAll(settings.path()), File("carl", "", "keyring"));
 }
 
 void TestKeyring::goneKeyringIsExplained() {

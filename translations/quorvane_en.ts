@@ -47,6 +47,26 @@ Unlock the keyring and start again, or enter the proxy password again on the Set
 <byte value="xd"/>
 Choose &quot;No&quot; to keep what the file holds; this page then shows the account from the file.</translation>
     </message>
+    <message>
+        <source>本页有尚未保存的修改。放弃这些修改吗？<byte value="xd"/>
+<byte value="xd"/>
+选择“否”则留在本页，可以先点“保存”。</source>
+        <translation>This page has changes that are not saved. Discard them?<byte value="xd"/>
+<byte value="xd"/>
+Choose &quot;No&quot; to stay on this page; you can click &quot;Save&quot; first.</translation>
+    </message>
+    <message>
+        <source>删除账号“%1”吗？<byte value="xd"/>
+<byte value="xd"/>
+它的设置会从配置文件中删除，保存在系统钥匙串中的密码也一起删除。</source>
+        <translation>Remove the account &quot;%1&quot;?<byte value="xd"/>
+<byte value="xd"/>
+Its settings are removed from the settings file, and its password in the system keyring with them.</translation>
+    </message>
+    <message>
+        <source>账号已删除，但未能从系统钥匙串删除它的密码：%1。</source>
+        <translation>The account was removed, but its password could not be removed from the system keyring: %1.</translation>
+    </message>
 </context>
 <context>
     <name>Accounts</name>
@@ -1069,6 +1089,13 @@ Reset the password now?</translation>
     </message>
 </context>
 <context>
+    <name>RefreshWorkers</name>
+    <message>
+        <source>账号“%1”：%2</source>
+        <translation>Account &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
     <name>ServerChanges</name>
     <message>
         <source>服务器 %1（%2）已停止运行</source>
@@ -1236,6 +1263,10 @@ Reset the password now?</translation>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
 </context>
 <context>
     <name>ServerEventModel</name>
@@ -1362,6 +1393,10 @@ Reset the password now?</translation>
     <message>
         <source>状态</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
     </message>
 </context>
 <context>
@@ -1698,6 +1733,58 @@ Low prices + high quality + top speed + wide bandwidth</translation>
     <message>
         <source>每次刷新后，如有服务器停止、开始运行、新出现或不在列表中，发送一条桌面通知</source>
         <translation>After each refresh, one desktop notification when servers stopped, started, appeared or left the list</translation>
+    </message>
+    <message>
+        <source>重命名…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>删除账号</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>账号：</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>添加账号…</source>
+        <translation>Add account…</translation>
+    </message>
+    <message>
+        <source>新账号的名称：</source>
+        <translation>Name of the new account:</translation>
+    </message>
+    <message>
+        <source>已添加账号“%1”</source>
+        <translation>Account &quot;%1&quot; added</translation>
+    </message>
+    <message>
+        <source>账号“%1”的新名称：</source>
+        <translation>New name of the account &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>账号“%1”已改名为“%2”</source>
+        <translation>Account &quot;%1&quot; renamed to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>账号“%1”已删除</source>
+        <translation>Account &quot;%1&quot; removed</translation>
+    </message>
+    <message>
+        <source>账号“%1”已被其他程序删除，本页未保存的修改没有保存。</source>
+        <translation>Another program removed the account &quot;%1&quot;; the changes on this page were not saved.</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>全部账号</source>
+        <translation>All accounts</translation>
+    </message>
+    <message>
+        <source>复制账号名称</source>
+        <translation>Copy account name</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,17 @@
 #include <QDir>
 
 #include "base/Boxes.h"
+#include "base/StateFile.h"
+
+namespace {
+
+// The platform's own words for a failed write, as the error box has always shown them.
+void ShowWriteFailed(const QString& path) {
+    ShowErrorBox(QCoreApplication::translate("Account", "Unable to write to %1")
+                     .arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace
 
 AccountLoad LoadAccountForWindow(const StoredAccount& file) {
     const AccountLoad account = CompleteFromKeyring(file);
@@ -51,10 +62,7 @@ SaveResult SaveAccountFromPage(const QString& path, const AccountEdit& edit,
                                                     "选择“否”则这次不保存，配置文件保持原样。")
                             .arg(error));
     });
-    if (saved.outcome == AccountSaveResult::WriteFailed)
-        // The platform's own words for a failed write, as the error box has always shown them.
-        ShowErrorBox(QCoreApplication::translate("Account", "Unable to write to %1")
-                         .arg(QDir::toNativeSeparators(path)));
+    if (saved.outcome == AccountSaveResult::WriteFailed) ShowWriteFailed(path);
     // The file now points at the right place; a password the keyring still
     // holds for it is one copy too many, worth a word once the password left it.
     if (saved.saved() && !saved.cleanupError.isEmpty() && !saved.passwordInKeyring)
@@ -63,4 +71,67 @@ SaveResult SaveAccountFromPage(const QString& path, const AccountEdit& edit,
                 "Account", "密码已改为保存在配置文件中，但未能从系统钥匙串删除原来的密码：%1。")
                 .arg(saved.cleanupError));
     return {saved.saved(), saved.passwordInKeyring, saved.written};
+}
+
+bool AskDropPageEdits() {
+    return AskYesNo(QCoreApplication::translate("Account",
+                                                "本页有尚未保存的修改。放弃这些修改吗？\r\n\r\n"
+                                                "选择“否”则留在本页，可以先点“保存”。"));
+}
+
+std::optional<QString> AskAccountName(const QList<AccountEntry>& accounts, const QString& prompt,
+                                      const QString& current, const QString& renaming) {
+    const std::optional<QString> name = AskText(prompt, current);
+    if (!name) return std::nullopt;
+    const QString problem = AccountNameProblem(accounts, *name, renaming);
+    if (problem.isEmpty()) return name;
+    ShowBox(problem);
+    return std::nullopt;
+}
+
+bool AskRemoveAccount(const QString& name) {
+    return AskYesNo(QCoreApplication::translate(
+                        "Account",
+                        "删除账号“%1”吗？\r\n\r\n"
+                        "它的设置会从配置文件中删除，保存在系统钥匙串中的密码也一起删除。")
+                        .arg(name));
+}
+
+bool RemoveAccountFromPage(const QString& path, const QString& name) {
+    const AccountRemoveResult removed = RemoveAccountSettings(path, name);
+    if (removed.outcome == AccountRemoveResult::NoSuchAccount) {
+        ShowBox(NoSuchAccountText(name));
+        return false;
+    }
+    if (removed.outcome != AccountRemoveResult::Removed) {
+        ShowWriteFailed(path);
+        return false;
+    }
+    FollowRenamedAccount(name, {});
+    if (!removed.cleanupError.isEmpty())
+        ShowBox(QCoreApplication::translate("Account",
+                                            "账号已删除，但未能从系统钥匙串删除它的密码：%1。")
+                    .arg(removed.cleanupError));
+    return true;
+}
+
+std::optional<QString> AddAccountToFile(const QString& path, const QList<AccountEntry>& accounts,
+                                        const QString& name) {
+    const QString section = NewAccountSection(accounts);
+    const AccountEntry* first = FindAccountSection(accounts, FirstAccountSection);
+    const bool inKeyring = first && first->stored.passwordInKeyring;
+    if (!SaveAccount(path, {}, {}, inKeyring, std::nullopt, {}, nullptr, section, name)) {
+        ShowWriteFailed(path);
+        return std::nullopt;
+    }
+    return section;
+}
+
+bool RenameAccountFromPage(const QString& path, const AccountEntry& account, const QString& name) {
+    if (!RenameAccountInFile(path, account, name)) {
+        ShowWriteFailed(path);
+        return false;
+    }
+    FollowRenamedAccount(account.name, name);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "base/Notices.h"
 #include "base/TextContexts.h"
 #include "inventory/RefreshWorkers.h"
+#include "inventory/ServerAccounts.h"
 
 bool AutoRefreshOn = false;
 
@@ -43,7 +44,7 @@ void ToggleAutoRefresh(const AutoRefreshControls& c) {
 
 void AutoRefreshTick() {
     if (!AutoRefreshOn || g_tickRefreshRunning) return;
-    if (ApiUser.isEmpty() || ApiPassword.isEmpty()) return;
+    if (!AnyAccountSet()) return;
     g_tickRefreshRunning = true;
     StartRefreshAll([] { g_tickRefreshRunning = false; });
 }

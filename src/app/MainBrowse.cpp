@@ -1,9 +1,8 @@
 // The browse page: the filter above the list and its count, the server list
 // with its sort and column widths, the details panel with its grip and menu.
 
-#include "app/iMain.h"
-
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +15,7 @@
 
 #include "api/Credentials.h"
 #include "app/PanelGrip.h"
+#include "app/iMain.h"
 #include "base/AppLook.h"
 #include "base/ColumnFit.h"
 #include "base/CutTextTips.h"
@@ -23,6 +23,7 @@
 #include "base/Named.h"
 #include "base/Translations.h"
 #include "base/WorkInProgress.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerDetails.h"
 #include "inventory/ServerListProxy.h"
 #include "inventory/ServerListView.h"
@@ -62,6 +63,12 @@ void TMain::buildBrowsePage() {
     Edt_Filter->installEventFilter(new EscClearsEdit(Edt_Filter));
     SetBlackOnWhite(Edt_Filter);
     filterBar->addWidget(Edt_Filter, 1);
+    Cmb_ListAccount = Named(new QComboBox, "Cmb_ListAccount");
+    Cmb_ListAccount->setAccessibleName(tr("账号"));
+    Cmb_ListAccount->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Cmb_ListAccount->hide();  // shown once there are several accounts
+    filterBar->addWidget(Cmb_ListAccount);
+    connect(Cmb_ListAccount, &QComboBox::activated, this, &TMain::chooseListAccount);
     sLabelCount = Named(new QLabel, "sLabelCount");
     filterBar->addWidget(sLabelCount);
     filterBar->addStretch(1);
@@ -171,7 +178,7 @@ void TMain::offerClearButton(QLineEdit* edit) {
 void TMain::updateServerCount() {
     const ServerListProxy* proxy = ServerList->listProxy();
     const int all = proxy->allServers();
-    sLabelCount->setText(proxy->filterText().isEmpty()
+    sLabelCount->setText(proxy->filterText().isEmpty() && proxy->accountFilter().only < 0
                              ? tr("共 %1 台").arg(all)
                              : tr("显示 %1 / %2 台").arg(proxy->shownServers()).arg(all));
 }
@@ -180,13 +187,44 @@ void TMain::updateEmptyText() {
     QString text;
     if (Work().refreshingAll())
         text = tr("正在刷新…");
-    else if (ApiUser.isEmpty() || ApiPassword.isEmpty())
+    else if (!AnyAccountSet())
         text = tr("请先在“配置”页填写账号和密码");
     else if (ServerList->listProxy()->allServers() == 0)
         text = tr("按 F5 或右键选择“立刻刷新全部”加载服务器");
     else
         text = tr("没有符合筛选条件的服务器");
     ServerList->setEmptyText(text);
+}
+
+void TMain::showListAccountChoice() {
+    const QList<ServerAccount>& accounts = ServerAccounts();
+    const bool several = SeveralAccounts();
+    // The account chosen stays chosen while it is there, whatever its number now.
+    const QString chosen = Cmb_ListAccount->currentIndex() > 0 ? Cmb_ListAccount->currentText() : QString();
+    Cmb_ListAccount->clear();
+    QStringList names;
+    for (const ServerAccount& account : accounts) names.append(account.name);
+    if (several) {
+        Cmb_ListAccount->addItem(tr("全部账号"));
+        Cmb_ListAccount->addItems(names);
+    }
+    const int at = several && !chosen.isEmpty() ? int(names.indexOf(chosen)) : -1;
+    Cmb_ListAccount->setCurrentIndex(several ? at + 1 : -1);
+    Cmb_ListAccount->setVisible(several);
+    if (several && !PopupMenu1->actions().contains(Menu_copyAccount))
+        PopupMenu1->insertAction(Menu_ssh, Menu_copyAccount);
+    else if (!several)
+        PopupMenu1->removeAction(Menu_copyAccount);
+    const bool hadColumn = ServerList->serverModel()->showsAccounts();
+    ServerList->serverModel()->setAccountNames(several ? names : QStringList());
+    if (several && !hadColumn) ServerList->setColumnWidth(ColumnAccount, 120);
+    ServerList->listProxy()->setAccountFilter({several ? names : QStringList(), at});
+}
+
+void TMain::chooseListAccount() {
+    AccountFilter accounts = ServerList->listProxy()->accountFilter();
+    accounts.only = Cmb_ListAccount->currentIndex() - 1;
+    ServerList->listProxy()->setAccountFilter(accounts);
 }
 
 void TMain::sortByHeader(int column) {

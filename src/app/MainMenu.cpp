@@ -1,8 +1,6 @@
 // The list's popup menu: the actions the commands run through, the entries
 // that invoke them, the copy, SSH and export entries, and the window's shortcuts.
 
-#include "app/iMain.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,6 +9,7 @@
 #include <QTabWidget>
 
 #include "app/SshTerminal.h"
+#include "app/iMain.h"
 #include "base/KeyFilters.h"
 #include "base/Named.h"
 #include "base/WorkInProgress.h"
@@ -75,9 +74,12 @@ void TMain::buildCopyEntries() {
         CopyField field;
     } copies[] = {{"Menu_copyIP", QT_TR_NOOP("复制IP"), CopyField::Address},
                   {"Menu_copyID", QT_TR_NOOP("复制编号"), CopyField::Id},
-                  {"Menu_copyName", QT_TR_NOOP("复制名称"), CopyField::Name}};
+                  {"Menu_copyName", QT_TR_NOOP("复制名称"), CopyField::Name},
+                  {"Menu_copyAccount", QT_TR_NOOP("复制账号名称"), CopyField::Account}};
     for (const auto& c : copies) {
-        QAction* e = Named(PopupMenu1->addAction(tr(c.caption)), c.name);
+        QAction* e = Named(new QAction(tr(c.caption), PopupMenu1), c.name);
+        // The account's entry joins the menu only while there are several accounts.
+        if (c.field != CopyField::Account) PopupMenu1->addAction(e);
         e->setEnabled(false);
         const CopyField field = c.field;
         connect(e, &QAction::triggered, this, [this, field] {
@@ -88,6 +90,7 @@ void TMain::buildCopyEntries() {
     Menu_copyIP = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyIP"));
     Menu_copyID = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyID"));
     Menu_copyName = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyName"));
+    Menu_copyAccount = PopupMenu1->findChild<QAction*>(QStringLiteral("Menu_copyAccount"));
     Menu_ssh = Named(PopupMenu1->addAction(tr("打开 SSH")), "Menu_ssh");
     Menu_ssh->setEnabled(false);
     connect(Menu_ssh, &QAction::triggered, this, [this] { OpenSshTerminal(selectedServer()); });
@@ -146,7 +149,8 @@ void TMain::updateCopyEntries() {
     const SelectedServer server = selectedServer();
     // A row of an unknown kind shows nothing that could be copied.
     const bool on = server.valid && server.group != GroupNone;
-    for (QAction* e : {Menu_copyIP, Menu_copyID, Menu_copyName}) e->setEnabled(on);
+    for (QAction* e : {Menu_copyIP, Menu_copyID, Menu_copyName, Menu_copyAccount})
+        e->setEnabled(on);
     Menu_ssh->setEnabled(on && !SshAddressOf(server).isEmpty());
 }
 

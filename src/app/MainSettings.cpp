@@ -1,6 +1,7 @@
 // The settings page: the account with its keyring box and the place of the
-// settings file, the auto-refresh interval, the proxy, the look and the
-// language; and how the page shows, reads and compares the account.
+// settings file (which of several accounts: MainAccounts.cpp), the auto-refresh
+// interval, the proxy, the look and the language; and how the page shows, reads
+// and compares the account.
 
 #include "app/iMain.h"
 
@@ -136,7 +137,13 @@ void TMain::buildSettingsPage(const QString& savedLanguage) {
     setTabOrder(Cmb_Language, Chk_NotifyChanges);
     // Translated captions may need more room than the places drawn for the
     // Chinese ones; the Chinese page keeps its drawn places exactly.
+    buildAccountChoice();
     if (InstalledLanguage() != UiLanguage::Chinese) FitCaptions(sTabSheet2);
+    placeAccountChoice();
+    setTabOrder(Cmb_Language, Cmb_Account);
+    setTabOrder(Cmb_Account, Btn_AddAccount);
+    setTabOrder(Btn_AddAccount, Btn_RenameAccount);
+    setTabOrder(Btn_RenameAccount, Btn_RemoveAccount);
 }
 
 void TMain::buildLookChoice() {

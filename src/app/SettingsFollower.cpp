@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/IniFile.h"
+
 namespace {
 // Long enough to take an editor's save (write, rename, touch) as one change.
 constexpr int kSettleMs = 50;
@@ -22,8 +24,11 @@ SettingsFollower::SettingsFollower(QObject* parent) : QObject(parent) {
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
 }
 
-void SettingsFollower::setLoaded(const QString& path, const StoredAccount& file) {
+void SettingsFollower::setLoaded(const QString& path, const StoredAccount& file,
+                                 const QString& section) {
     m_loaded = m_seen = file;
+    m_section = section;
+    m_seenAccounts = LoadAccounts(path);
     if (path != m_path) {
         if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
         if (!m_watcher.directories().isEmpty()) m_watcher.removePaths(m_watcher.directories());
@@ -33,7 +38,7 @@ void SettingsFollower::setLoaded(const QString& path, const StoredAccount& file)
 }
 
 bool SettingsFollower::changedSinceLoad() const {
-    return !m_path.isEmpty() && LoadAccount(m_path) != m_loaded;
+    return !m_path.isEmpty() && LoadAccount(m_path, m_section) != m_loaded;
 }
 
 void SettingsFollower::rewatch() {
@@ -53,10 +58,17 @@ void SettingsFollower::look() {
         return;
     }
     if (m_path.isEmpty()) return;
-    const StoredAccount now = LoadAccount(m_path);
-    if (now == m_seen) return;
-    m_seen = now;
-    Q_EMIT changedOutside(now);
+    // One read for both, so they tell of the same save.
+    const QByteArray data = IniReadFile(m_path);
+    const StoredAccount now = ParseAccount(data, m_section);
+    const QList<AccountEntry> accounts = ParseAccounts(data);
+    const bool accountsChanged = accounts != m_seenAccounts;
+    m_seenAccounts = accounts;
+    if (now != m_seen) {
+        m_seen = now;
+        Q_EMIT changedOutside(now);
+    }
+    if (accountsChanged) Q_EMIT accountsChangedOutside();
 }
 
 SettingsFollower::Hold::~Hold() {

@@ -18,6 +18,7 @@
 #include "app/AutoRefresh.h"
 #include "app/PanelGrip.h"
 #include "app/SettingsFollower.h"
+#include "base/AccountsFile.h"
 #include "base/AppInfo.h"
 #include "base/AppLook.h"
 #include "base/Boxes.h"
@@ -31,6 +32,7 @@
 #include "base/Workers.h"
 #include "inventory/RefreshWorkers.h"
 #include "inventory/Selection.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerListView.h"
 #include "operations/Commands.h"
@@ -166,9 +168,16 @@ void TMain::FormCreate() {
     // From here on the window follows the file when another program saves there.
     m_settingsFollower = new SettingsFollower(this);
     m_settingsFollower->setLoaded(path, account.file);
+    m_firstInUse = account.file;
     connect(m_settingsFollower, &SettingsFollower::changedOutside, this,
             &TMain::SettingsChangedOutside);
+    connect(m_settingsFollower, &SettingsFollower::accountsChangedOutside, this,
+            &TMain::AccountsChangedOutside);
+    showAccountChoice();
+    // The list follows every change of the accounts, the page's or another program's.
+    connect(this, &TMain::accountsEdited, this, &TMain::AccountsChanged);
     ServerCache.clear();
+    AccountsChanged();
     AutoRefreshOn = false;
     if (account.user().isEmpty() || account.password.isEmpty()) ShowBox(tr("请设置账号信息"));
 }
@@ -179,27 +188,38 @@ void TMain::sButton2Click() {
     const bool samePlace = path == m_settingsFollower->path();
     // Saved meanwhile by another program: the page would undo that save unasked.
     if (samePlace && m_settingsFollower->changedSinceLoad() && !AskOverwriteChangedSettings()) {
-        const AccountLoad account = LoadAccountForWindow(LoadAccount(path));
-        PutAccountInUse(account);
+        const AccountLoad account = LoadAccountForWindow(LoadAccount(path, m_pageSection));
+        if (pageIsFirst()) {
+            PutAccountInUse(account);
+            m_firstInUse = account.file;
+        }
         showAccount(account);
-        m_settingsFollower->setLoaded(path, account.file);
-        updateEmptyText();
+        m_settingsFollower->setLoaded(path, account.file, m_pageSection);
+        AccountsChanged();
         return;
     }
     moveProxyPasswordToItsField();
-    const AccountEdit edit = pageAccount();
-    ApiUser.set(edit.user);
-    ApiPassword.set(edit.password);
-    ApiProxy.set(JoinProxyPassword(*edit.proxy, edit.proxyPassword));
+    AccountEdit edit = pageAccount();
+    edit.section = m_pageSection;
+    // Requests go with the first account; the others are used by their own rows.
+    if (pageIsFirst()) {
+        ApiUser.set(edit.user);
+        ApiPassword.set(edit.password);
+        ApiProxy.set(JoinProxyPassword(*edit.proxy, edit.proxyPassword));
+    }
     updateEmptyText();
     const SaveResult result = SaveAccountFromPage(
         path, edit, samePlace ? std::optional(m_settingsFollower->loaded()) : std::nullopt);
     offerKeyring(result.passwordInKeyring);
     showSettingsPlace(path);
     if (!result.saved) return;
-    m_settingsFollower->setLoaded(path, result.written);
+    if (pageIsFirst()) m_firstInUse = result.written;
+    m_settingsFollower->setLoaded(path, result.written, m_pageSection);
     m_pageShown = pageAccount();
     ShowMsg(tr("配置已经保存"), true, tr("提示"));
+    // The first account's name follows its user name.
+    showAccountChoice();
+    Q_EMIT accountsEdited();
 }
 
 void TMain::SettingsChangedOutside(const StoredAccount& now) {
@@ -207,11 +227,50 @@ void TMain::SettingsChangedOutside(const StoredAccount& now) {
     const AccountLoad account = LoadAccountForWindow(now);
     // Requests take the account last saved, whoever saved it; the page keeps
     // what the user is typing, and 保存 asks before writing it over.
-    PutAccountInUse(account);
+    if (pageIsFirst()) {
+        PutAccountInUse(account);
+        m_firstInUse = now;
+    }
     updateEmptyText();
     if (pageHasEdits()) return;
     showAccount(account);
-    m_settingsFollower->setLoaded(m_settingsFollower->path(), now);
+    m_settingsFollower->setLoaded(m_settingsFollower->path(), now, m_pageSection);
+}
+
+void TMain::AccountsChanged() {
+    const QString path = SettingsPath();
+    const QList<AccountEntry> entries = LoadAccounts(path);
+    if (m_settingsFollower && m_settingsFollower->path() == path)
+        m_settingsFollower->noteAccounts(entries);
+    QList<ServerAccount> accounts;
+    for (const AccountEntry& entry : entries) {
+        ServerAccount account;
+        account.name = entry.name;
+        account.section = entry.section;
+        account.first = entry.isFirst();
+        // The first account's credentials are the ones every request took so
+        // far, loaded (and their keyring troubles told) with the settings page.
+        if (!account.first) {
+            const AccountLoad load = CompleteFromKeyring(entry.stored);
+            account.request = {load.user(), load.password, load.proxyInUse()};
+        }
+        accounts.append(account);
+    }
+    // One account (or none) before and after: the rows are that account's, as
+    // they always were, whatever it is called now.
+    const QList<ServerAccount>& before = ServerAccounts();
+    const std::vector<int> numbers =
+        before.isEmpty() || (before.size() == 1 && accounts.size() <= 1)
+            ? std::vector<int>{0}
+            : AccountNumbersAfter(before, accounts);
+    SetServerAccounts(accounts);
+    const quint64 generation = ServerCache.generation();
+    // Rows of an account no longer there go; the others follow their account.
+    ServerCache.renumberAccounts(numbers);
+    showListAccountChoice();
+    if (ServerCache.generation() != generation) RebuildServerList();
+    updateServerCount();
+    updateEmptyText();
 }
 
 void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
@@ -219,14 +278,17 @@ void TMain::N5Click() { ToggleAutoRefresh({N5, sDecimalSpinEdit1, Timer1}); }
 void TMain::Timer1Timer() { AutoRefreshTick(); }
 
 void TMain::Act_RefAllServerInfoExecute() {
-    if (ApiUser.isEmpty() || ApiPassword.isEmpty()) {
+    if (!AnyAccountSet()) {
         ShowBox(tr("请设置账号信息"));
         return;
     }
     StartRefreshAll();
 }
 
-void TMain::Act_RefOneSvrExecute() { StartRefreshOne(SelectedServerOf(ServerList).id); }
+void TMain::Act_RefOneSvrExecute() {
+    const SelectedServer server = SelectedServerOf(ServerList);
+    StartRefreshOne(server.id, server.account);
+}
 
 SelectedServer TMain::selectedServer() const { return SelectedServerOf(ServerList); }
 

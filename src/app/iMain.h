@@ -70,7 +70,14 @@ public:
     QLabel* sLabel4 = nullptr;
     QLineEdit* Edt_Pwd = nullptr;
     QPushButton* sButton2 = nullptr;
-    QCheckBox* Chk_PwdKeyring = nullptr;       // keep the password in the system keyring
+    QCheckBox* Chk_PwdKeyring = nullptr;  // keep the password in the system keyring
+    // Which account the fields above edit, under their box: the choice only
+    // with several accounts; adding one is always offered.
+    QLabel* Lbl_Account = nullptr;
+    QComboBox* Cmb_Account = nullptr;
+    QPushButton* Btn_AddAccount = nullptr;
+    QPushButton* Btn_RenameAccount = nullptr;
+    QPushButton* Btn_RemoveAccount = nullptr;
     ElidedLabel* Lbl_SettingsPlace = nullptr;  // where the settings are kept
     // The look: standard, the desktop's, or dark; kept with the window's layout.
     QGroupBox* Grp_Look = nullptr;
@@ -129,6 +136,8 @@ public:
     QAction* Menu_copyIP = nullptr;
     QAction* Menu_copyID = nullptr;
     QAction* Menu_copyName = nullptr;
+    // With several accounts only: the name of the server's account.
+    QAction* Menu_copyAccount = nullptr;
     // A terminal with ssh to root at the server's first address.
     QAction* Menu_ssh = nullptr;
     // Saves the servers shown as CSV or JSON, last in the menu.
@@ -137,6 +146,8 @@ public:
 
     // Above the list: the filter and how many servers it shows.
     QLineEdit* Edt_Filter = nullptr;
+    // Beside the filter, with several accounts only: every account's servers or one's.
+    QComboBox* Cmb_ListAccount = nullptr;
     QLabel* sLabelCount = nullptr;
     // Ctrl+F: to the filter.
     QAction* Key_Filter = nullptr;
@@ -158,11 +169,24 @@ public:
     QAction* Act_ReinstallOS = nullptr;
     QAction* Act_ReSetRootPwd = nullptr;
 
+    // The accounts of the settings file, loaded again: the list, its account
+    // column and choice, and every later request follow them. Called at start,
+    // after a save, when the file changed outside, and after an account was
+    // added, renamed or removed.
+    void AccountsChanged();
+
     // Handlers.
     void FormCreate();
     void sButton2Click();
     // The settings file now holds another account, saved by another program.
     void SettingsChangedOutside(const StoredAccount& now);
+    // The accounts of the settings page (MainAccounts.cpp).
+    void AddAccountClick();
+    void RenameAccountClick();
+    void RemoveAccountClick();
+    void Cmb_AccountActivated(int index);
+    // The section of the account the settings page shows.
+    QString pageSection() const { return m_pageSection; }
     void N5Click();
     void Act_RefAllServerInfoExecute();
     void Act_RefOneSvrExecute();
@@ -204,6 +228,9 @@ Q_SIGNALS:
     // A balloon that tells of changed servers, shown when the desktop has no
     // notification service; never a notice.
     void changeBalloonShown(const QString& title, const QString& text);
+    // The settings page (or another program) added, renamed, removed or saved an
+    // account: whatever lists the accounts reads them again.
+    void accountsEdited();
 
 protected:
     // Closing ends the program at once in every state: requests in flight are
@@ -220,6 +247,8 @@ private:
     void buildBrowsePage();
     void updateServerCount();
     void updateEmptyText();
+    void showListAccountChoice();
+    void chooseListAccount();
     void sortByHeader(int column);
     void applySort(int column, bool descending);
     void updateNeededWidths();
@@ -241,6 +270,16 @@ private:
     void showAccount(const AccountLoad& account);
     bool pageHasEdits() const;
     void moveProxyPasswordToItsField();
+    // The accounts of the page (MainAccounts.cpp).
+    void buildAccountChoice();
+    void placeAccountChoice();  // under the account's box, once its size is known
+    void showAccountChoice();
+    // Fills the page with the account of that section, read afresh.
+    void showPageAccount(const QString& section);
+    bool pageIsFirst() const { return m_pageSection == FirstAccountSection; }
+    // What changed outside among the accounts: the choice, and the first
+    // account's use while the page shows another.
+    void AccountsChangedOutside();
 
     // The events page (MainEvents.cpp): the events, their filter and copy; the
     // notification and the tray's count after a refresh.
@@ -282,6 +321,8 @@ private:
     ChangeNotices* m_changeNotices = nullptr;
     int m_notRunning = -1;  // -1 before the first refresh
     bool m_lastBalloonTellsChanges = false;
+    QString m_pageSection = FirstAccountSection;  // the account the page shows
+    StoredAccount m_firstInUse;                   // the first account as requests take it
 };
 
 // The one main window, from its creation to exit.

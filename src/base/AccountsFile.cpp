@@ -53,6 +53,13 @@ const AccountEntry* FindAccount(const QList<AccountEntry>& accounts, const QStri
     return nullptr;
 }
 
+const AccountEntry* FindAccountSection(const QList<AccountEntry>& accounts,
+                                       const QString& section) {
+    for (const AccountEntry& account : accounts)
+        if (account.section.compare(section, Qt::CaseInsensitive) == 0) return &account;
+    return nullptr;
+}
+
 QString AccountNameProblem(const QList<AccountEntry>& accounts, const QString& name,
                            const QString& renaming) {
     if (name.isEmpty()) return QCoreApplication::translate("Accounts", "账号名称不能为空");

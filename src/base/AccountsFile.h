@@ -16,6 +16,7 @@ struct AccountEntry {
     QString section;
     StoredAccount stored;
     bool isFirst() const { return section == FirstAccountSection; }
+    bool operator==(const AccountEntry&) const = default;
 };
 
 // Every account of the file, from one read: the first when it is set (a user
@@ -24,6 +25,8 @@ QList<AccountEntry> LoadAccounts(const QString& path);
 QList<AccountEntry> ParseAccounts(const QByteArray& data);
 // The account of that name; null when there is none.
 const AccountEntry* FindAccount(const QList<AccountEntry>& accounts, const QString& name);
+// The account kept in that section; null when there is none.
+const AccountEntry* FindAccountSection(const QList<AccountEntry>& accounts, const QString& section);
 
 // What is wrong with `name` for an account among `accounts` (the one in
 // section `renaming` aside), in the program's language; empty when nothing.

@@ -79,6 +79,21 @@ void ShowInputBox(const QString& caption, const QString& prompt, const QString& 
     box.exec();
 }
 
+std::optional<QString> AskText(const QString& prompt, const QString& value) {
+    if (ShuttingDown()) return std::nullopt;
+    QInputDialog box(Owner());
+    QObject::connect(&Lifetime(), &AppLifetime::shuttingDown, &box, &QDialog::reject);
+    box.setWindowTitle(AppTitle());
+    box.setLabelText(Lines(prompt));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(value);
+    box.setOkButtonText(QCoreApplication::translate("Boxes", "确定"));
+    box.setCancelButtonText(QCoreApplication::translate("Boxes", "取消"));
+    box.setMinimumWidth(360);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
 QString ErrorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
     return message;

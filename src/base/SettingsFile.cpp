@@ -138,9 +138,11 @@ bool SaveAccount(const QString& path, const QString& user, const QString& passwo
         if (!stored.isEmpty() || !before.value(kProxyPasswordKey).isEmpty())
             values.append({kProxyPasswordKey, stored});
     }
-    // A name equal to the user name is the default one, and takes no line of its own.
-    if (name && (*name != user || !before.value(kNameKey).isEmpty()))
-        values.append({kNameKey, *name == user ? QString() : EncodeBase64Text(*name)});
+    // In the first account a name equal to the user name is the default one, and
+    // takes no line of its own; a further account has no name but its line.
+    const bool byDefault = section == FirstAccountSection && name && *name == user;
+    if (name && (!byDefault || !before.value(kNameKey).isEmpty()))
+        values.append({kNameKey, byDefault ? QString() : EncodeBase64Text(*name)});
     QByteArray bytes;
     if (!IniWriteValues(path, section, values, &bytes)) return false;
     if (written) *written = AccountOf(IniParseSection(bytes, section));

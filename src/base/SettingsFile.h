@@ -62,7 +62,8 @@ StoredAccount ParseAccount(const QByteArray& data, const QString& section);
 // a password in it is taken out and kept as proxyPassword is: in "proxypwd",
 // or nowhere in the file when the password is kept in the keyring. *written,
 // when given, receives what the file now holds. The name, when given, is
-// written as "name" unless it is the user name and the file records none.
+// written as "name" unless, in the first account, it is the user name and the
+// file records none.
 bool SaveAccount(const QString& path, const QString& user, const QString& password,
                  bool passwordInKeyring = false, const std::optional<QString>& proxy = {},
                  const QString& proxyPassword = {}, StoredAccount* written = nullptr,

@@ -42,3 +42,9 @@ bool WriteStateValue(const QString& key, const QString& value) {
     file.sync();
     return file.status() == QSettings::NoError;
 }
+
+const QString DefaultAccountKey = QStringLiteral("cli/account");
+
+void FollowRenamedAccount(const QString& from, const QString& to) {
+    if (ReadStateValue(DefaultAccountKey) == from) WriteStateValue(DefaultAccountKey, to);
+}

@@ -13,3 +13,9 @@ void SetStatePathOverride(const QString& path);  // empty: back to the default
 QString ReadStateValue(const QString& key);
 // Sets (or, when empty, removes) the value; false when the file cannot be written.
 bool WriteStateValue(const QString& key, const QString& value);
+
+// The key of the command line's default account ("account use"), by name.
+extern const QString DefaultAccountKey;
+// An account was renamed (or removed, to an empty name): a default that named
+// it names it still, or none.
+void FollowRenamedAccount(const QString& from, const QString& to);

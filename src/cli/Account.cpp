@@ -91,7 +91,7 @@ int RenameAccount(const QString& path, const QList<AccountEntry>& accounts, cons
         return ExitUsage;
     }
     if (!RenameAccountInFile(path, *account, to)) return WriteFailed(path);
-    if (ReadStateValue(DefaultAccountKey) == from) WriteStateValue(DefaultAccountKey, to);
+    FollowRenamedAccount(from, to);
     Err(CliText::tr("账号“%1”已改名为“%2”").arg(from, to));
     return ExitDone;
 }
@@ -107,7 +107,7 @@ int RemoveAccount(const QCommandLineParser& parser, const QString& path,
     if (removed.outcome != AccountRemoveResult::Removed) return WriteFailed(path);
     if (!removed.cleanupError.isEmpty())
         Err(CliText::tr("未能从系统钥匙串删除原来的密码：%1。").arg(removed.cleanupError));
-    if (ReadStateValue(DefaultAccountKey) == name) WriteStateValue(DefaultAccountKey, {});
+    FollowRenamedAccount(name, {});
     Err(CliText::tr("账号“%1”已删除").arg(name));
     return ExitDone;
 }

@@ -12,8 +12,6 @@ QString g_option;
 bool g_optionGiven = false;
 }  // namespace
 
-const QString DefaultAccountKey = QStringLiteral("cli/account");
-
 void SetAccountOption(const QString& name) {
     g_option = name;
     g_optionGiven = true;

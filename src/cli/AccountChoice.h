@@ -16,9 +16,6 @@ namespace cli {
 // The value of --account, when it is given.
 void SetAccountOption(const QString& name);
 
-// The state file's key of the default account.
-extern const QString DefaultAccountKey;
-
 // The name asked for by --account, the environment or the default, and where
 // it came from; both empty when none was asked for.
 struct AccountAsked {

@@ -7,6 +7,7 @@
 #include "base/Boxes.h"
 #include "base/Notices.h"
 #include "base/SaveDialog.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerExport.h"
 #include "inventory/ServerListView.h"
 
@@ -17,9 +18,15 @@ bool ExportShownServers(const ServerListView* list, const QString& path, int* co
         *error = file.errorString();
         return false;
     }
-    ServerRowWriter writer(&file, ExportFormatOfFile(path));
+    // Whose each server is, only when there are several to tell apart.
+    const bool withAccount = SeveralAccounts();
+    QList<QByteArray> accounts;
+    for (const ServerAccount& account : ServerAccounts()) accounts.append(account.name.toUtf8());
+    ServerRowWriter writer(&file, ExportFormatOfFile(path), withAccount);
     for (const QModelIndex& index : ServerRows(list))
-        if (const ServerRow* row = ServerRowAt(index)) writer.add(*row);
+        if (const ServerRow* row = ServerRowAt(index))
+            writer.add(*row, withAccount ? QByteArrayView(accounts.value(row->account()))
+                                         : QByteArrayView());
     if (!writer.finish() || !file.commit()) {
         *error = file.errorString();
         return false;

@@ -16,8 +16,6 @@ QString g_user;  // whose servers the tracker has seen
 
 }  // namespace
 
-QString RefreshAccount() { return {}; }
-
 RefreshChanges::RefreshChanges() {
     g_lock.lock();
     // Another account's servers are no change of the last one's: a new user
@@ -31,12 +29,14 @@ RefreshChanges::RefreshChanges() {
 
 RefreshChanges::~RefreshChanges() { g_lock.unlock(); }
 
-std::vector<ServerChange> RefreshChanges::observeList(const ServerTable& table) {
-    return g_tracker.observeList(RefreshAccount(), table, QDateTime::currentDateTime());
+std::vector<ServerChange> RefreshChanges::observeList(const QString& account,
+                                                      const ServerTable& table) {
+    return g_tracker.observeList(account, table, QDateTime::currentDateTime());
 }
 
-std::vector<ServerChange> RefreshChanges::observeOne(const ServerRow& row) {
-    return g_tracker.observeOne(RefreshAccount(), row, QDateTime::currentDateTime());
+std::vector<ServerChange> RefreshChanges::observeOne(const QString& account,
+                                                     const ServerRow& row) {
+    return g_tracker.observeOne(account, row, QDateTime::currentDateTime());
 }
 
 void ForgetServerChanges() { g_forget = true; }

@@ -13,10 +13,6 @@
 
 #include "inventory/ServerChanges.h"
 
-// The account a refresh's rows belong to: the window knows one account, which
-// goes by no name. When the user in use changes, its first list is a first one.
-QString RefreshAccount();
-
 class RefreshChanges {
 public:
     RefreshChanges();   // waits for the refresh before to let go of the tracker
@@ -24,8 +20,10 @@ public:
     RefreshChanges(const RefreshChanges&) = delete;
     RefreshChanges& operator=(const RefreshChanges&) = delete;
 
-    std::vector<ServerChange> observeList(const ServerTable& table);
-    std::vector<ServerChange> observeOne(const ServerRow& row);
+    // `account` is the rows' account's name with several accounts, empty with
+    // one. When the first account's user changes, its next list is a first one.
+    std::vector<ServerChange> observeList(const QString& account, const ServerTable& table);
+    std::vector<ServerChange> observeOne(const QString& account, const ServerRow& row);
 };
 
 // From the next refresh on, what came before counts no more: its whole list

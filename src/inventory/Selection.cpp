@@ -30,7 +30,7 @@ void HandleServerListChange(const InventoryUi& ui) {
     const QString serverType = ServerTypeOfGroup(selected.group);
     if (serverType.isEmpty()) return;  // a record of an unknown kind offers nothing new
 
-    ShowServerDetails(ui, serverType, selected.id);
+    ShowServerDetails(ui, serverType, selected.id, selected.account);
     // A bad resource list shows an error box, whose event loop may let a refresh
     // rebuild the list; that change has set the entries for what is selected now.
     if (change != g_selectionChanges) return;

@@ -1,5 +1,7 @@
 #include "inventory/ServerCache.h"
 
+#include <algorithm>
+
 #include "api/JsonParse.h"
 #include "base/Utf8Text.h"
 
@@ -74,7 +76,41 @@ void TServerCache::replaceValue(int i, const QString& value) {
     replaceRow(i, RowOfLine(key(i), value));
 }
 
+void TServerCache::replaceAccount(int account, const ServerTable& rows) {
+    ServerTable table = WithAccountRows(m_table, account, rows);
+    table.buildIndexes();
+    replaceTable(std::move(table));
+}
+
+void TServerCache::renumberAccounts(const std::vector<int>& newNumbers) {
+    const auto numberOf = [&](int account) {
+        return account < int(newNumbers.size()) ? newNumbers[size_t(account)] : -1;
+    };
+    bool same = true;
+    for (int line = 0; line < count() && same; ++line) {
+        const int account = m_table.row(line).account();
+        same = numberOf(account) == account;
+    }
+    if (same) return;
+    // The lines in their new accounts' order, each account's in the order they had.
+    std::vector<std::pair<int, int>> lines;  // (new account, line)
+    lines.reserve(size_t(count()));
+    for (int line = 0; line < count(); ++line)
+        if (const int to = numberOf(m_table.row(line).account()); to >= 0)
+            lines.emplace_back(to, line);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ServerTable table;
+    for (const auto& [to, line] : lines) {
+        ServerRow row = m_table.row(line);
+        row.setAccount(to);
+        table.append(std::move(row));
+    }
+    replaceTable(std::move(table));
+}
+
 void TServerCache::replaceRow(int i, ServerRow row) {
+    row.setAccount(m_table.row(i).account());
     m_table.replace(i, std::move(row));
     if (m_editedLines.size() >= kMaxTrackedEdits) {
         m_generation = NextGeneration();
@@ -84,19 +120,34 @@ void TServerCache::replaceRow(int i, ServerRow row) {
     }
 }
 
-QString TServerCache::valueByKey(const QString& key) const {
-    const int line = m_table.lineOfKey(key);
+QString TServerCache::valueByKey(const QString& key, int account) const {
+    const int line = m_table.lineOfKey(key, account);
     return line < 0 ? QString() : value(line);
 }
 
-int TServerCache::lineOfExactKey(const QString& key) const {
+int TServerCache::lineOfExactKey(const QString& key, int account) const {
     const QByteArray wanted = key.toUtf8();
-    const int line = m_table.lineOfKey(key);
+    const int line = m_table.lineOfKey(key, account);
     if (line < 0) return -1;
     if (m_table.row(line).key() == wanted) return line;
     // Another line differs from it only in letter case and comes first: rare
     // enough to look through the lines.
     for (int i = line + 1; i < count(); ++i)
-        if (m_table.row(i).key() == wanted) return i;
+        if (m_table.row(i).account() == account && m_table.row(i).key() == wanted) return i;
     return -1;
+}
+
+ServerTable WithAccountRows(const ServerTable& base, int account, const ServerTable& rows) {
+    ServerTable table;
+    int line = 0;
+    for (; line < base.count() && base.row(line).account() < account; ++line)
+        table.append(base.row(line));
+    for (int i = 0; i < rows.count(); ++i) {
+        ServerRow row = rows.row(i);
+        row.setAccount(account);
+        table.append(std::move(row));
+    }
+    for (; line < base.count(); ++line)
+        if (base.row(line).account() > account) table.append(base.row(line));
+    return table;
 }

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerListView.h"
 
 QString AddressLines(const QString& cell) {
@@ -19,6 +20,8 @@ QString CopyTextOf(const SelectedServer& server, CopyField field) {
             return server.id;
         case CopyField::Name:
             return server.name;
+        case CopyField::Account:
+            return AccountName(server.account);
     }
     return {};
 }

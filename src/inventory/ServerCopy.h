@@ -6,7 +6,7 @@
 
 struct SelectedServer;
 
-enum class CopyField { Address, Id, Name };
+enum class CopyField { Address, Id, Name, Account };
 
 // The text for a selected server; empty when no server row is selected.
 QString CopyTextOf(const SelectedServer& server, CopyField field);

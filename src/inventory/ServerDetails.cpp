@@ -10,6 +10,7 @@
 #include "base/Boxes.h"
 #include "base/PlainHeader.h"
 #include "inventory/InventoryUi.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerCache.h"
 
 namespace {
@@ -69,7 +70,8 @@ void SetupDetailsList(QTableWidget* list) {
     list->viewport()->setBackgroundRole(QPalette::Window);
 }
 
-void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const QString& id) {
+void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const QString& id,
+                       int account) {
     QTableWidget* list = ui.ListView1;
     if (id.isEmpty()) {
         ui.SvrDetails->hide();
@@ -81,9 +83,11 @@ void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const Q
     list->setRowCount(0);
     // A key missing from the cache (a refresh-all is replacing it) parses as an
     // empty record: the panel opens without rows until the list is rebuilt.
-    const Json record = ParseJsonObject(ServerCache.valueByKey(CacheKey(serverType, id)));
+    const Json record = ParseJsonObject(ServerCache.valueByKey(CacheKey(serverType, id), account));
     QString error;
-    const QList<DetailRow> rows = DetailRowsFor(serverType, record, &error);
+    QList<DetailRow> rows = DetailRowsFor(serverType, record, &error);
+    if (SeveralAccounts())
+        rows.prepend({QCoreApplication::translate("ServerDetails", "账号"), AccountName(account)});
     CompactRows(list);
     FillList(list, rows);
     // A caption longer than its column (a translated one) widens it; the
@@ -94,6 +98,7 @@ void ShowServerDetails(const InventoryUi& ui, const QString& serverType, const Q
     if (!error.isEmpty()) ShowErrorBox(error);
 }
 
-void ShowServerDetails(const QString& serverType, const QString& id) {
-    if (const InventoryUi* ui = CurrentInventoryUi()) ShowServerDetails(*ui, serverType, id);
+void ShowServerDetails(const QString& serverType, const QString& id, int account) {
+    if (const InventoryUi* ui = CurrentInventoryUi())
+        ShowServerDetails(*ui, serverType, id, account);
 }

@@ -4,9 +4,14 @@
 
 #include "inventory/ServerTable.h"
 
-ServerFilter::ServerFilter(const QString& text) : m_text(text) {
+ServerFilter::ServerFilter(const QString& text, const AccountFilter& accounts)
+    : m_text(text), m_accounts(accounts) {
     m_ascii = IsAscii(text.toUtf8());
     if (m_ascii) m_asciiLower = text.toLatin1().toLower();
+    // Worked out once: every row of an account whose name matches is shown.
+    if (!text.isEmpty() && accounts.names.size() > 1)
+        for (const QString& name : accounts.names)
+            m_accountMatches.push_back(contains(name.toUtf8()));
 }
 
 bool ServerFilter::contains(QByteArrayView haystack) const {
@@ -24,15 +29,20 @@ bool ServerFilter::contains(QByteArrayView haystack) const {
 }
 
 bool ServerFilter::matches(const ServerRow& row) const {
+    if (m_accounts.only >= 0 && row.account() != m_accounts.only) return false;
     if (m_text.isEmpty()) return true;
     // A row of an unknown kind shows nothing the text could be found in.
     if (row.group() == GroupNone) return false;
+    if (size_t(row.account()) < m_accountMatches.size() && m_accountMatches[size_t(row.account())])
+        return true;
     return contains(row.id()) || contains(row.name()) || contains(row.address());
 }
 
 bool ServerFilter::narrows(const ServerFilter& wider) const {
-    if (wider.isEmpty()) return true;
-    if (isEmpty()) return false;
+    // The account a row belongs to decides as much as its texts.
+    if (m_accounts != wider.m_accounts) return false;
+    if (wider.m_text.isEmpty()) return true;
+    if (m_text.isEmpty()) return false;
     // A cell that contains this text contains every part of it, as long as both
     // texts are matched the same way: ASCII ones byte by byte, others by Qt's
     // folding (which also folds a few non-ASCII letters to ASCII ones).

@@ -9,6 +9,7 @@
 #include "base/StatusImages.h"
 #include "base/Utf8Text.h"
 #include "base/WorkInProgress.h"
+#include "inventory/ServerAccounts.h"
 #include "inventory/ServerModel.h"
 
 namespace {
@@ -109,9 +110,15 @@ void ServerListProxy::takeTable() {
     arrange(false);
 }
 
+void ServerListProxy::setAccountFilter(const AccountFilter& accounts) {
+    if (accounts == m_filter.accounts()) return;
+    m_filter = ServerFilter(m_filter.text(), accounts);
+    relayout([&] { arrange(false); });
+}
+
 void ServerListProxy::setFilterText(const QString& text) {
     if (text == m_filter.text()) return;
-    ServerFilter next(text);
+    ServerFilter next(text, m_filter.accounts());
     // Typing on narrows the list: only the rows shown now can still match.
     const bool narrow = next.narrows(m_filter);
     m_filter = next;
@@ -119,7 +126,7 @@ void ServerListProxy::setFilterText(const QString& text) {
 }
 
 void ServerListProxy::sortRows(int column, Qt::SortOrder order) {
-    m_wantColumn = column >= 0 && column < ColumnCount ? column : -1;
+    m_wantColumn = column >= 0 && column <= ColumnAccount ? column : -1;
     m_wantOrder = order;
     showWantedOrder();
     tellSortPending();
@@ -192,7 +199,7 @@ void ServerListProxy::startOrder(int column) {
 }
 
 void ServerListProxy::orderReady(quint64 generation, std::shared_ptr<const LineOrder> order,
-                                  size_t editsSeen) {
+                                 size_t editsSeen) {
     if (generation != m_generation) return;
     const int column = order->column;
     m_ordering &= ~(1u << column);
@@ -228,10 +235,9 @@ void ServerListProxy::arrange(bool narrowOnly) {
     if (narrowOnly) {
         for (int g = 0; g < kGroupCount; ++g) {
             std::vector<int>& rows = m_shown.rows[size_t(g)];
-            rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                      [&](int r) {
-                                          return !m_filter.matches(table.row(lineOfRow(g, r)));
-                                      }),
+            rows.erase(std::remove_if(
+                           rows.begin(), rows.end(),
+                           [&](int r) { return !m_filter.matches(table.row(lineOfRow(g, r))); }),
                        rows.end());
         }
     } else {
@@ -257,8 +263,9 @@ void ServerListProxy::arrange(bool narrowOnly) {
     }
     // A row of no group shows nothing a filter could match.
     m_shown.bare.clear();
-    if (m_filter.isEmpty())
-        for (size_t k = 0; k < m_servers->bareLines().size(); ++k)
+    const std::vector<int>& bare = m_servers->bareLines();
+    for (size_t k = 0; k < bare.size(); ++k)
+        if (m_filter.isEmpty() || m_filter.matches(table.row(bare[k])))
             m_shown.bare.push_back(kGroupCount + int(k));
     indexShown();
 }
@@ -314,7 +321,7 @@ bool ServerListProxy::staysAt(int group, int at) const {
 }
 
 void ServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                         const QList<int>& roles) {
+                                        const QList<int>& roles) {
     if (m_resetting || !m_servers || !topLeft.isValid()) return;
     const QModelIndex sourceParent = topLeft.parent();
     if (!sourceParent.isValid()) {
@@ -350,10 +357,9 @@ void ServerListProxy::sourceDataChanged(const QModelIndex& topLeft, const QModel
             if (at >= 0) rows.erase(rows.begin() + at);
             if (wanted) {
                 const auto place =
-                    m_order ? std::lower_bound(rows.begin(), rows.end(), line,
-                                               [&](int row, int l) {
-                                                   return shownBefore(lineOfRow(g, row), l);
-                                               })
+                    m_order ? std::lower_bound(
+                                  rows.begin(), rows.end(), line,
+                                  [&](int row, int l) { return shownBefore(lineOfRow(g, row), l); })
                             : std::lower_bound(rows.begin(), rows.end(), r);
                 rows.insert(place, r);
             }
@@ -402,11 +408,10 @@ QModelIndex ServerListProxy::mapFromSource(const QModelIndex& sourceIndex) const
 }
 
 QModelIndex ServerListProxy::index(int row, int column, const QModelIndex& parent) const {
-    if (!m_servers || row < 0 || column < 0 || column >= ColumnCount) return {};
+    if (!m_servers || row < 0 || column < 0 || column >= m_servers->columnCount()) return {};
     if (!parent.isValid())
-        return size_t(row) < kGroupCount + m_shown.bare.size()
-                   ? createIndex(row, column, kTopLevel)
-                   : QModelIndex();
+        return size_t(row) < kGroupCount + m_shown.bare.size() ? createIndex(row, column, kTopLevel)
+                                                               : QModelIndex();
     if (parent.model() != this || parent.internalId() != kTopLevel || parent.row() >= kGroupCount ||
         parent.column() != 0)
         return {};
@@ -432,7 +437,9 @@ int ServerListProxy::rowCount(const QModelIndex& parent) const {
     return int(m_shown.rows[size_t(parent.row())].size());
 }
 
-int ServerListProxy::columnCount(const QModelIndex&) const { return m_servers ? ColumnCount : 0; }
+int ServerListProxy::columnCount(const QModelIndex&) const {
+    return m_servers ? m_servers->columnCount() : 0;
+}
 
 bool ServerListProxy::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
@@ -446,9 +453,10 @@ QVariant ServerListProxy::data(const QModelIndex& index, int role) const {
         const int line = m_servers->lineOf(mapToSource(index));
         const ServerRow* row = line < 0 ? nullptr : &m_servers->table().row(line);
         if (row && row->group() != GroupNone) {
-            const QString busy = Work().anyServerWork()
-                                     ? Work().serverWork(Utf8Text(row->id()))
-                                     : QString();
+            const QString busy =
+                Work().anyServerWork()
+                    ? Work().serverWork(ServerWorkKey(Utf8Text(row->id()), row->account()))
+                    : QString();
             if (!busy.isEmpty())
                 return role == Qt::DecorationRole ? QVariant(BusyIcon())
                                                   : QVariant(tr("操作中：%1").arg(busy));

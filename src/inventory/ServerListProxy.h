@@ -33,6 +33,10 @@ public:
 
     void setFilterText(const QString& text);
     QString filterText() const { return m_filter.text(); }
+    // With several accounts: their names, which the text is matched against
+    // too, and the one account to show (-1: all).
+    void setAccountFilter(const AccountFilter& accounts);
+    const AccountFilter& accountFilter() const { return m_filter.accounts(); }
 
     // Sorts the rows inside each group; column -1 gives back the provider's order.
     void sortRows(int column, Qt::SortOrder order);
@@ -77,7 +81,7 @@ private:
     struct Shown {
         std::array<std::vector<int>, kGroupCount> rows;
         std::array<std::vector<int>, kGroupCount> at;  // source row -> shown row, -1 hidden
-        std::vector<int> bare;  // source top-level rows of no group, shown
+        std::vector<int> bare;                         // source top-level rows of no group, shown
         std::vector<int> bareAt;
     };
     // An order worked out for the present table, and how many in-place changes
@@ -121,13 +125,13 @@ private:
     // The order the rows are shown in now: null for the provider's order.
     std::shared_ptr<const LineOrder> m_order;
     Qt::SortOrder m_shownOrder = Qt::AscendingOrder;
-    std::vector<char> m_changed;         // per line: changed since m_order was worked out
-    std::vector<int> m_changedLines;     // the same lines, listed
-    std::vector<int> m_edits;            // lines changed in place since the table came
-    std::map<int, KnownOrder> m_known;   // by column, for the present table
-    unsigned m_ordering = 0;             // columns being put in order on the pool
-    quint64 m_generation = 0;            // counts tables: a late order is for an old one
-    std::vector<int> m_rowOfLine;        // line -> source row within its group
+    std::vector<char> m_changed;        // per line: changed since m_order was worked out
+    std::vector<int> m_changedLines;    // the same lines, listed
+    std::vector<int> m_edits;           // lines changed in place since the table came
+    std::map<int, KnownOrder> m_known;  // by column, for the present table
+    unsigned m_ordering = 0;            // columns being put in order on the pool
+    quint64 m_generation = 0;           // counts tables: a late order is for an old one
+    std::vector<int> m_rowOfLine;       // line -> source row within its group
     Shown m_shown;
     bool m_resetting = false;
     bool m_pendingTold = false;

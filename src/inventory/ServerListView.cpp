@@ -230,6 +230,7 @@ SelectedServer SelectedServerOf(const ServerListView* list) {
     if (!row) return s;
     s.valid = true;
     s.group = row->group();
+    s.account = row->account();
     if (s.group != GroupNone) {
         s.id = Utf8Text(row->id());
         s.ip = Utf8Text(row->address());

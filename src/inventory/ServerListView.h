@@ -83,9 +83,10 @@ void ClearServerRows(ServerListView* list);
 struct SelectedServer {
     bool valid = false;
     int group = GroupNone;
-    QString id;    // the row caption
-    QString ip;    // the "IP" column
-    QString name;  // the "名称" column
+    QString id;       // the row caption
+    QString ip;       // the "IP" column
+    QString name;     // the "名称" column
+    int account = 0;  // the row's account (ServerAccounts.h)
 };
 SelectedServer SelectedServerOf(const ServerListView* list);
 

@@ -74,7 +74,7 @@ void ServerModel::updateLines(const ServerTable& table, const std::vector<int>& 
     m_table = table;
     ReleaseOffUiThread(std::move(old));
     for (int line : lines)
-        Q_EMIT dataChanged(indexOfLine(line, 0), indexOfLine(line, ColumnCount - 1));
+        Q_EMIT dataChanged(indexOfLine(line, 0), indexOfLine(line, columnCount() - 1));
 }
 
 void ServerModel::follow(const TServerCache& cache) {
@@ -90,6 +90,23 @@ void ServerModel::follow(const TServerCache& cache) {
 }
 
 void ServerModel::clear() { setTable(ServerTable()); }
+
+void ServerModel::setAccountNames(const QStringList& names) {
+    if (names == m_accountNames) return;
+    const bool columns = (names.size() > 1) != showsAccounts();
+    if (columns) beginResetModel();
+    m_accountNames = names;
+    if (columns) {
+        endResetModel();
+    } else if (showsAccounts() && m_table.count() > 0) {
+        Q_EMIT dataChanged(index(0, ColumnAccount), index(rowCount() - 1, ColumnAccount));
+        for (int g = 0; g < kGroupCount; ++g)
+            if (!m_groupLines[size_t(g)].empty())
+                Q_EMIT dataChanged(
+                    index(0, ColumnAccount, groupIndex(g)),
+                    index(int(m_groupLines[size_t(g)].size()) - 1, ColumnAccount, groupIndex(g)));
+    }
+}
 
 int ServerModel::lineOf(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this) return -1;
@@ -121,7 +138,7 @@ QModelIndex ServerModel::groupIndex(int group) const {
 }
 
 QModelIndex ServerModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= ColumnCount) return {};
+    if (row < 0 || column < 0 || column >= columnCount()) return {};
     if (!parent.isValid()) {
         if (size_t(row) >= kGroupCount + m_bareLines.size()) return {};
         return createIndex(row, column, kTopLevel);
@@ -144,7 +161,9 @@ int ServerModel::rowCount(const QModelIndex& parent) const {
     return int(m_groupLines[size_t(parent.row())].size());
 }
 
-int ServerModel::columnCount(const QModelIndex&) const { return ColumnCount; }
+int ServerModel::columnCount(const QModelIndex&) const {
+    return showsAccounts() ? ColumnCount + 1 : ColumnCount;
+}
 
 QVariant ServerModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -186,6 +205,17 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
     if (line < 0) return {};
     const ServerRow& row = m_table.row(line);
     const bool grouped = row.group() != GroupNone;
+    if (column == ColumnAccount) {
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::AccessibleTextRole:
+                return grouped ? QVariant(m_accountNames.value(row.account())) : QVariant();
+            case SortRole:
+                return m_accountNames.value(row.account());
+            default:
+                break;
+        }
+    }
     switch (role) {
         case Qt::DisplayRole:
             return grouped ? QVariant(CellText(row, column)) : QVariant();
@@ -211,6 +241,8 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
             return Text(row.id());
         case CacheLineRole:
             return line;
+        case AccountRole:
+            return row.account();
         default:
             return {};
     }
@@ -218,10 +250,10 @@ QVariant ServerModel::data(const QModelIndex& index, int role) const {
 
 QVariant ServerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    static const char* const kCaptions[ColumnCount] = {QT_TR_NOOP("编号"), QT_TR_NOOP("名称"),
-                                                       QT_TR_NOOP("IP"), QT_TR_NOOP("更新"),
-                                                       QT_TR_NOOP("状态")};
-    if (section < 0 || section >= ColumnCount) return {};
+    static const char* const kCaptions[ColumnCount + 1] = {QT_TR_NOOP("编号"), QT_TR_NOOP("名称"),
+                                                           QT_TR_NOOP("IP"),   QT_TR_NOOP("更新"),
+                                                           QT_TR_NOOP("状态"), QT_TR_NOOP("账号")};
+    if (section < 0 || section >= columnCount()) return {};
     return tr(kCaptions[section]);
 }
 

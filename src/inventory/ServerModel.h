@@ -4,7 +4,8 @@
 // (0 "ds1" ... 3 "vs3", never selectable), each server as a child row of its
 // group in cache order, and a record of an unknown kind as a bare top-level row
 // after the headers. Five columns: id, name, address, fetch time, status (an
-// empty text with the status image).
+// empty text with the status image); with several accounts a sixth after them,
+// the row's account.
 //
 // The model shows a copy of the cache's rows (ServerTable), so it changes only
 // when it is told to: setTable() resets it (the rows are shared, not copied),
@@ -24,6 +25,7 @@
 //   ServerTypeRole         the server type code of the row's group (QString)
 //   ServerIdRole           the server id as the list shows it (column 0's text)
 //   CacheLineRole          the row's cache line (int), -1 for a header
+//   AccountRole            the row's account number (int, ServerAccounts.h)
 //   SortRole               a value to sort the column by: the text, or for
 //                          column 4 the status image index
 
@@ -44,8 +46,11 @@ constexpr int ServerTypeRole = Qt::UserRole + 5;
 constexpr int ServerIdRole = Qt::UserRole + 6;
 constexpr int CacheLineRole = Qt::UserRole + 7;
 constexpr int SortRole = Qt::UserRole + 8;
+constexpr int AccountRole = Qt::UserRole + 9;
 
 enum ServerColumn { ColumnId, ColumnName, ColumnAddress, ColumnReftime, ColumnStatus, ColumnCount };
+// Shown only with several accounts, after the others so that theirs stay.
+constexpr int ColumnAccount = ColumnCount;
 
 class ServerModel : public QAbstractItemModel {
     Q_OBJECT
@@ -78,6 +83,11 @@ public:
     // Shows no rows, and forgets which cache it showed.
     void clear();
 
+    // The names of the accounts, by number, for the account column; with fewer
+    // than two there is no such column.
+    void setAccountNames(const QStringList& names);
+    bool showsAccounts() const { return m_accountNames.size() > 1; }
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -97,4 +107,5 @@ private:
     int m_shownEdits = 0;
     std::array<std::vector<int>, kGroupCount> m_groupLines;  // cache lines, in cache order
     std::vector<int> m_bareLines;                            // lines of no group
+    QStringList m_accountNames;
 };

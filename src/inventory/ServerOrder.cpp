@@ -121,6 +121,9 @@ int CompareRows(const ServerRow& a, const ServerRow& b, int column) {
         case ColumnReftime:
             ta = a.reftime(), tb = b.reftime();
             break;
+        case ColumnAccount:
+            // The accounts in the order the settings file has them.
+            return a.account() < b.account() ? -1 : a.account() > b.account() ? 1 : 0;
         case ColumnStatus: {
             // Running, not running, unknown; a row of no kind (no image) last.
             const int ia = a.image() < 0 ? 99 : a.image();
@@ -158,6 +161,7 @@ std::shared_ptr<const LineOrder> OrderLines(const ServerTable& table, int column
         return CompareRows(table.row(a), table.row(b), column) < 0;
     });
     order->rank.resize(order->lines.size());
-    for (size_t i = 0; i < order->lines.size(); ++i) order->rank[size_t(order->lines[i])] = quint32(i);
+    for (size_t i = 0; i < order->lines.size(); ++i)
+        order->rank[size_t(order->lines[i])] = quint32(i);
     return order;
 }

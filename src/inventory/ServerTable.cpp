@@ -9,6 +9,10 @@
 
 #include "base/Utf8Text.h"
 
+// A row's size is paid 100,000 times over by a large account: the account's
+// number lives in what was padding.
+static_assert(sizeof(void*) != 8 || sizeof(ServerRow) == 56, "a server row grew");
+
 namespace {
 
 constexpr quint32 kFnvBasis = 2166136261u;
@@ -48,12 +52,18 @@ ServerRow::ServerRow(QByteArrayView record, QByteArrayView key, const RowFields&
     m_image = qint8(f.image);
 }
 
-quint32 LineIndex::hashOf(QByteArrayView text) const {
-    if (m_match == Match::Exact) return Fnv(text, false);
-    if (IsAscii(text)) return Fnv(text, true);
-    // Letter case beyond ASCII: hash the case-folded text, so that every spelling
-    // that compares equal ignoring case lands in the same place.
-    return Fnv(Utf8Text(text).toCaseFolded().toUtf8(), true);
+quint32 LineIndex::hashOf(QByteArrayView text, int account) const {
+    quint32 h;
+    if (m_match == Match::Exact)
+        h = Fnv(text, false);
+    else if (IsAscii(text))
+        h = Fnv(text, true);
+    else
+        // Letter case beyond ASCII: hash the case-folded text, so that every
+        // spelling that compares equal ignoring case lands in the same place.
+        h = Fnv(Utf8Text(text).toCaseFolded().toUtf8(), true);
+    // The first account's lines hash as they did before there were several.
+    return account == 0 ? h : (h ^ quint32(account)) * kFnvPrime;
 }
 
 bool LineIndex::same(QByteArrayView a, QByteArrayView b) const {
@@ -81,24 +91,28 @@ void LineIndex::grow() {
 
 void LineIndex::add(QByteArrayView text, int line, const ServerTable& rows) {
     if (size_t(m_used + 1) * 2 > m_slots.size()) grow();
-    const quint32 h = hashOf(text);
+    const int account = rows.row(line).account();
+    const quint32 h = hashOf(text, account);
     const size_t mask = m_slots.size() - 1;
     size_t at = h & mask;
     for (; m_slots[at].line >= 0; at = (at + 1) & mask) {
         const Slot& s = m_slots[at];
-        if (s.hash == h && same(textOf(rows.row(s.line)), text)) return;  // the first line wins
+        const ServerRow& other = rows.row(s.line);
+        if (s.hash == h && other.account() == account && same(textOf(other), text))
+            return;  // the first line wins
     }
     m_slots[at] = Slot{h, line};
     ++m_used;
 }
 
-int LineIndex::find(QByteArrayView text, const ServerTable& rows) const {
+int LineIndex::find(QByteArrayView text, int account, const ServerTable& rows) const {
     if (m_slots.empty()) return -1;
-    const quint32 h = hashOf(text);
+    const quint32 h = hashOf(text, account);
     const size_t mask = m_slots.size() - 1;
     for (size_t at = h & mask; m_slots[at].line >= 0; at = (at + 1) & mask) {
         const Slot& s = m_slots[at];
-        if (s.hash == h && same(textOf(rows.row(s.line)), text)) return s.line;
+        const ServerRow& row = rows.row(s.line);
+        if (s.hash == h && row.account() == account && same(textOf(row), text)) return s.line;
     }
     return -1;
 }
@@ -150,14 +164,14 @@ void ServerTable::buildIndexes() const {
     }
 }
 
-int ServerTable::lineOfKey(const QString& key) const {
+int ServerTable::lineOfKey(const QString& key, int account) const {
     buildIndexes();
-    return m_byKey->find(key.toUtf8(), *this);
+    return m_byKey->find(key.toUtf8(), account, *this);
 }
 
-int ServerTable::lineOfPlainId(const QString& id) const {
+int ServerTable::lineOfPlainId(const QString& id, int account) const {
     buildIndexes();
-    return m_byId->find(id.toUtf8(), *this);
+    return m_byId->find(id.toUtf8(), account, *this);
 }
 
 void ReturnFreedMemory() {

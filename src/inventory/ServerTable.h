@@ -26,7 +26,10 @@ inline bool IsAscii(QByteArrayView text) {
 inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // One cache line and its list row, in one allocation: the record's JSON text
-// (UTF-8), then the cache key and the row's texts.
+// (UTF-8), then the cache key and the row's texts. With several accounts in
+// view a row also says whose server it is: the number of its account in the
+// window's list (0 with one account). A line is known by its account and its
+// key together, so the same server in two accounts is two lines.
 class ServerRow {
 public:
     ServerRow() = default;
@@ -41,6 +44,8 @@ public:
     QByteArrayView reftime() const { return part(6); }
     int group() const { return m_group; }
     int image() const { return m_image; }
+    int account() const { return m_account; }
+    void setAccount(int account) { m_account = quint16(account); }
 
 private:
     static constexpr int kParts = 7;
@@ -53,17 +58,22 @@ private:
     quint32 m_ends[kParts] = {};
     qint8 m_group = GroupNone;
     qint8 m_image = -1;
+    quint16 m_account = 0;  // in the padding after the two above: no byte more per row
 };
+
+// The most accounts a row can name.
+constexpr int kMaxRowAccounts = 0xFFFF;
 
 // Open-addressed hash from a row text to the first line that has it.
 class LineIndex {
 public:
     enum class Match { Exact, IgnoreCase };
     explicit LineIndex(Match match) : m_match(match) {}
-    // Adds line when no earlier line has the same text; `text` is that line's text.
+    // Adds line when no earlier line of its account has the same text; `text`
+    // is that line's text.
     void add(QByteArrayView text, int line, const class ServerTable& rows);
-    // The first line with this text, or -1.
-    int find(QByteArrayView text, const class ServerTable& rows) const;
+    // The first line of the account with this text, or -1.
+    int find(QByteArrayView text, int account, const class ServerTable& rows) const;
     int size() const { return m_used; }
 
 private:
@@ -71,7 +81,7 @@ private:
         quint32 hash = 0;
         qint32 line = -1;
     };
-    quint32 hashOf(QByteArrayView text) const;
+    quint32 hashOf(QByteArrayView text, int account) const;
     bool same(QByteArrayView a, QByteArrayView b) const;
     QByteArrayView textOf(const ServerRow& row) const;
     void grow();
@@ -93,10 +103,12 @@ public:
     // Replaces line's row; the caller keeps its key.
     void replace(int line, ServerRow row);
 
-    // The first line whose cache key equals key, letter case ignored; -1 for none.
-    int lineOfKey(const QString& key) const;
-    // The first line whose record's "id", as plain value, equals id; -1 for none.
-    int lineOfPlainId(const QString& id) const;
+    // The first line of the account whose cache key equals key, letter case
+    // ignored; -1 for none.
+    int lineOfKey(const QString& key, int account = 0) const;
+    // The first line of the account whose record's "id", as plain value, equals
+    // id; -1 for none.
+    int lineOfPlainId(const QString& id, int account = 0) const;
 
     // Builds both indexes now (a worker does this before handing a table over).
     void buildIndexes() const;

@@ -1,5 +1,7 @@
 #include "operations/Commands.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,8 +19,9 @@
 
 namespace {
 
-void ShowInitialPassword(const QString& id) {
-    const auto record = ParseJson(ServerCache.valueByKey(CacheKey(QStringLiteral("vs2"), id)));
+void ShowInitialPassword(const QString& id, int account) {
+    const auto record =
+        ParseJson(ServerCache.valueByKey(CacheKey(QStringLiteral("vs2"), id), account));
     if (!record || !record->is_object() || !record->contains("default_password")) {
         // Better than an empty box the user might take for the password.
         ShowBox(QCoreApplication::translate("Commands",
@@ -32,14 +35,15 @@ void ShowInitialPassword(const QString& id) {
                  PlainValueOf(*record, "default_password"));
 }
 
-void ResetRootPassword(const QString& id) {
+void ResetRootPassword(const QString& id, int account) {
     if (!AskYesNo(QCoreApplication::translate("Commands",
                                               "重置root密码需要重启服务器，\r\n"
                                               "这有可能导致未保存的数据丢失。\r\n\r\n"
                                               "您是否要立刻重置密码？")))
         return;
     // Only "vs1" servers reach this path, and their answer carries the new password.
-    StartOperation(id, QStringLiteral("resetpwd"), QStringLiteral("vs1"));
+    StartOperation(id, QStringLiteral("resetpwd"), QStringLiteral("vs1"), {},
+                   AccountOfServerNow(account));
 }
 
 void OpenReinstallDialog(const SelectedServer& row, const QStringList& entries) {
@@ -49,6 +53,7 @@ void OpenReinstallDialog(const SelectedServer& row, const QStringList& entries) 
     form.sComboBox1->addItems(entries);
     form.serverid = row.id;
     form.servertype = ServerTypeOfGroup(row.group);
+    form.account = AccountOfServerNow(row.account);
     form.sComboBox1->setCurrentIndex(entries.isEmpty() ? -1 : 0);
     form.sLabel3->setText(TOSForm::tr("为服务器[%1]重装系统：").arg(row.ip));
     form.sCheckBox1->setChecked(false);
@@ -62,21 +67,28 @@ void StartPowerCommand(const QString& operstr, const SelectedServer& row) {
     // is nothing to send it to. A row whose id is empty is sent as it is: the
     // provider's answer tells the user why nothing happened.
     if (!row.valid) return;
-    StartOperation(row.id, operstr);
+    StartOperation(row.id, operstr, {}, {}, AccountOfServerNow(row.account));
 }
 
 void RootPasswordCommand(const SelectedServer& row) {
     if (!row.valid) return;
     if (row.group == GroupVs2)
-        ShowInitialPassword(row.id);
+        ShowInitialPassword(row.id, row.account);
     else
-        ResetRootPassword(row.id);
+        ResetRootPassword(row.id, row.account);
 }
 
 void ReinstallCommand(const SelectedServer& row) {
     if (!row.valid || !OSForm) return;
     QString failure;
-    QString osList = GetOSList(row.id, &failure);
+    QString osList;
+    {
+        // The list the provider offers this account's server.
+        const AccountOfServer account = AccountOfServerNow(row.account);
+        std::optional<RequestAccountScope> scope;
+        if (account.request) scope.emplace(*account.request);
+        osList = GetOSList(row.id, &failure);
+    }
     // The window was closed while the list loaded: nothing more is shown.
     if (ShuttingDown()) return;
     const bool reinstallable =

@@ -1,5 +1,7 @@
 #include "operations/ThreadServerOperation.h"
 
+#include <optional>
+
 #include <QCoreApplication>
 
 #include "api/ApiUrls.h"
@@ -38,6 +40,8 @@ QString OperationDisplayName(const QString& operstr) {
 }
 
 void ThreadServerOperation::run() {
+    std::optional<RequestAccountScope> scope;
+    if (account.request) scope.emplace(*account.request);
     const QString name = OperationDisplayName(operstr);
     // Only a reinstall carries data, and it always names the parameter, even empty.
     const QString url = operstr == QLatin1String("reinstallos") ? UrlReinstall(idstr, datastr)
@@ -66,12 +70,14 @@ void ThreadServerOperation::run() {
 }
 
 void StartOperation(const QString& id, const QString& operstr, const QString& svrtype,
-                    const QString& datastr) {
+                    const QString& datastr, const AccountOfServer& account) {
     auto* worker = new ThreadServerOperation;
     worker->idstr = id;
     worker->datastr = datastr;
     worker->operstr = operstr;
     worker->svrtype = svrtype;
-    worker->trackAs(Work().beginServerWork(id, OperationDisplayName(operstr)));
+    worker->account = account;
+    worker->trackAs(
+        Work().beginServerWork(ServerWorkKey(id, account.number), OperationDisplayName(operstr)));
     worker->start();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "base/Workers.h"
+#include "inventory/ServerAccounts.h"
 
 class ThreadServerOperation : public ApiWorker {
     Q_OBJECT
@@ -14,6 +15,7 @@ public:
     QString datastr;  // sent only with "reinstallos"
     QString operstr;  // the API action
     QString svrtype;  // "vs1" shows the new root password
+    AccountOfServer account;
 
 protected:
     void run() override;
@@ -24,4 +26,4 @@ QString OperationDisplayName(const QString& operstr);
 
 // Creates, fills and starts a worker; the caller keeps no reference.
 void StartOperation(const QString& id, const QString& operstr, const QString& svrtype = {},
-                    const QString& datastr = {});
+                    const QString& datastr = {}, const AccountOfServer& account = {});

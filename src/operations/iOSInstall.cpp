@@ -120,7 +120,7 @@ void TOSForm::sButton1Click() {
                      "物理机安装大约需要一个小时，云服务器大约需要数分钟。")))
         return;
     StartOperation(serverid, QStringLiteral("reinstallos"), servertype,
-                   ReinstallData(servertype, sComboBox1->currentText()));
+                   ReinstallData(servertype, sComboBox1->currentText()), account);
     PostNotice(Notices::tr("重装系统已提交"));
     accept();
 }

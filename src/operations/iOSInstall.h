@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "inventory/ServerAccounts.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -18,6 +20,7 @@ public:
 
     QString serverid;
     QString servertype;
+    AccountOfServer account;  // the server's, as it was when the dialog opened
 
     QLabel* sLabel3 = nullptr;
     QComboBox* sComboBox1 = nullptr;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QModelIndex>
@@ -43,6 +44,8 @@ UiRecorder::~UiRecorder() = default;
 
 void UiRecorder::queueAnswers(const QList<bool>& yes) { m_answers.append(yes); }
 
+void UiRecorder::queueTexts(const QList<std::optional<QString>>& texts) { m_texts.append(texts); }
+
 void UiRecorder::setDialogHandler(std::function<void(QWidget*)> handler) {
     m_dialogHandler = std::move(handler);
 }
@@ -72,6 +75,13 @@ void UiRecorder::poll() {
     if (auto* input = qobject_cast<QInputDialog*>(modal)) {
         m_log.append("input:" + input->windowTitle() + "|" + input->labelText() + "|" +
                      input->textValue());
+        const std::optional<QString> text =
+            m_texts.isEmpty() ? std::optional(input->textValue()) : m_texts.takeFirst();
+        if (!text) {
+            input->reject();
+            return;
+        }
+        input->setTextValue(*text);
         input->accept();
         return;
     }
@@ -131,6 +141,16 @@ TempSettings::~TempSettings() {
 
 QString TempSettings::path() const { return d->dir.filePath(QStringLiteral("config.ini")); }
 QString TempSettings::dir() const { return d->dir.path(); }
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
 
 void UseProvider(const fake::FakeProvider& provider) {
     SetApiEndpoint(provider.baseUrl());

@@ -5,6 +5,7 @@
 // the event loop running.
 
 #include <functional>
+#include <optional>
 
 #include <QList>
 #include <QObject>
@@ -46,6 +47,10 @@ public:
 
     // Answers for Yes/No boxes, used in order; when none is queued, Yes.
     void queueAnswers(const QList<bool>& yes);
+    // What to type into input boxes, used in order: each text replaces what the
+    // box shows and is confirmed; none cancels the box. When none is queued,
+    // the box is confirmed as it is. The log keeps what the box showed.
+    void queueTexts(const QList<std::optional<QString>>& texts);
     // Called (instead of closing it) when a modal dialog that is not a message or
     // input box opens, e.g. the reinstall dialog. The handler must close it.
     void setDialogHandler(std::function<void(QWidget*)> handler);
@@ -83,6 +88,7 @@ private:
     QStringList m_details;
     QList<Balloon> m_balloons;
     QList<bool> m_answers;
+    QList<std::optional<QString>> m_texts;
     std::function<void(QWidget*)> m_dialogHandler;
     std::function<void(QWidget*)> m_boxObserver;
     QTimer m_timer;
@@ -102,6 +108,11 @@ private:
     struct Impl;
     Impl* d;
 };
+
+// A file's bytes as they are; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+// Writes the file whole, as an editor or another program would; false when it cannot.
+bool WriteBytes(const QString& path, const QByteArray& data);
 
 // Points the program at the fake provider and trusts its certificate authority.
 void UseProvider(const fake::FakeProvider& provider);

@@ -3,14 +3,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QTimer>
-
-#include <memory>
 
 #include "Compression.h"
 #include "FakeProvider.h"
@@ -47,6 +46,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("servers"),
         QStringLiteral("An account of N generated servers instead of the demo set."),
         QStringLiteral("N"));
+    const QCommandLineOption accountsOption(
+        QStringLiteral("accounts"),
+        QStringLiteral("N accounts, each with the servers --servers gives: the first is --user "
+                       "and --password, the k-th (k from 2) has both with k appended."),
+        QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption userOption(QStringLiteral("user"),
                                         QStringLiteral("Account user name (default: demo)."),
                                         QStringLiteral("U"), QStringLiteral("demo"));
@@ -67,8 +71,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Answer through a slow line of KBPS kilobytes a second (e.g. 375 for "
                        "3 Mbit/s); the printed URL is the line's."),
         QStringLiteral("KBPS"));
-    parser.addOptions({portOption, serversOption, userOption, passwordOption, readyOption,
-                       compressOption, rateOption});
+    parser.addOptions({portOption, serversOption, accountsOption, userOption, passwordOption,
+                       readyOption, compressOption, rateOption});
     parser.process(app);
 
     // Leaving through app.exec() lets the provider's destructor remove its key and
@@ -93,7 +97,8 @@ int main(int argc, char* argv[]) {
     }
 
     const QByteArray compress = parser.value(compressOption).toLatin1();
-    if (compress != "none" && compress != "auto" && !fake::supportedEncodings().contains(compress)) {
+    if (compress != "none" && compress != "auto" &&
+        !fake::supportedEncodings().contains(compress)) {
         std::fprintf(stderr, "Invalid --compress: %s\n", compress.constData());
         return 2;
     }
@@ -106,9 +111,18 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    const int accountCount = parser.value(accountsOption).toInt(&ok);
+    if (!ok || accountCount < 1) {
+        std::fprintf(stderr, "Invalid --accounts: %s\n", qPrintable(parser.value(accountsOption)));
+        return 2;
+    }
+
     fake::FakeProvider provider;
     provider.setAccount(parser.value(userOption), parser.value(passwordOption));
     if (serverCount >= 0) provider.generateServers(serverCount);
+    for (int k = 2; k <= accountCount; ++k)
+        provider.addAccount(parser.value(userOption) + QString::number(k),
+                            parser.value(passwordOption) + QString::number(k), provider.servers());
     provider.setContentEncoding(compress == "none" ? QByteArray() : compress);
     // With a slow line the provider itself listens on any port, behind the line.
     if (!provider.start(rate ? 0 : quint16(port))) {
@@ -132,8 +146,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(readyFile));
         return 1;
     }
-    std::printf("URL: %s\nCA file: %s\n", qPrintable(url),
-                qPrintable(provider.caFile()));
+    std::printf("URL: %s\nCA file: %s\n", qPrintable(url), qPrintable(provider.caFile()));
     std::fflush(stdout);
 
     QTimer stopPoll;

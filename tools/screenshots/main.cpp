@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryFile>
 #include <QTabWidget>
 #include <QTimer>
@@ -36,7 +37,8 @@ bool ReviewOnly(const QString& path) {
     static const QStringList names = {
         QStringLiteral("screenshot-list.png"),          QStringLiteral("screenshot-dark-settings.png"),
         QStringLiteral("screenshot-dark-refreshing.png"), QStringLiteral("screenshot-dark-busy.png"),
-        QStringLiteral("screenshot-dark-reinstall.png"), QStringLiteral("screenshot-scale2-settings.png")};
+        QStringLiteral("screenshot-dark-reinstall.png"), QStringLiteral("screenshot-scale2-settings.png"),
+        QStringLiteral("screenshot-settings-accounts.png")};
     return names.contains(QFileInfo(path).fileName());
 }
 
@@ -144,6 +146,14 @@ int main(int argc, char** argv) {
 
     window.sPageControl1->setCurrentWidget(window.sTabSheet2);
     ok &= Save(&window, out + "/screenshot-settings.png");
+    // A second account, added on the page: the choice and what acts on it.
+    recorder.queueTexts({QStringLiteral("工作 work")});
+    window.Btn_AddAccount->click();
+    window.Edt_Usr->setText(QStringLiteral("demo2"));
+    ok &= Save(&window, out + "/screenshot-settings-accounts.png");
+    window.Edt_Usr->clear();
+    recorder.queueAnswers({true});
+    window.Btn_RemoveAccount->click();
 
     // The dark look, chosen on the settings page, and the list in it.
     const int dark = window.Cmb_Look->findData(LookKey(LookChoice::Dark));
