@@ -30,6 +30,7 @@
 #include "app/WindowState.h"
 #include "app/iMain.h"
 #include "base/AppInfo.h"
+#include "base/SettingsFile.h"
 #include "inventory/RefreshChanges.h"
 #include "inventory/ServerCache.h"
 #include "inventory/ServerEventModel.h"
@@ -159,6 +160,7 @@ private Q_SLOTS:
     void eachRefreshTellsItsChanges_data();
     void eachRefreshTellsItsChanges();
     void refreshOneTellsItsChange();
+    void severalAccountsTellOnce();
     void switchedOffTellsNothing();
     void anotherAccountStartsOver();
     void switchIsKeptWithTheWindow();
@@ -426,6 +428,43 @@ void TestEvents::refreshOneTellsItsChange() {
     QCOMPARE(ShownEvents(m_window->EventList),
              (QStringList{"2002 web2 已开始运行", "2002 web2 已停止运行"}));
     QVERIFY(waitForNotifications(before + 2));
+    QCOMPARE(int(m_service.calls().size()), before + 2);
+}
+
+void TestEvents::severalAccountsTellOnce() {
+    // A second account, whose list changes at the same refresh as the first's.
+    QVERIFY(SaveAccount(m_settings->path(), "bob", "pb", false, {}, {}, nullptr, "account.2",
+                        QStringLiteral("Bob")));
+    m_window->AccountsChanged();
+    m_provider.addAccount("bob", "pb", Servers({"3001 db1 +", "3002 db2 -"}));
+    refreshAll({"2001 web1 +"});
+    QCOMPARE(ShownEvents(m_window->EventList), QStringList());
+    const int before = int(m_service.calls().size());
+
+    m_provider.addAccount("bob", "pb", Servers({"3001 db1 -", "3002 db2 -"}));
+    refreshAll({"2001 web1 -"});
+    // The accounts answer in any order; their changes make one notification.
+    QVERIFY(waitForNotifications(before + 1));
+    QStringList lines = m_service.calls().last().body.split(u'\n');
+    lines.sort();
+    QCOMPARE(lines, (QStringList{"Bob：服务器 db1（3001）已停止运行",
+                                 "u：服务器 web1（2001）已停止运行"}));
+    QStringList accounts;
+    const QAbstractItemModel* events = m_window->EventList->model();
+    for (int r = 0; r < events->rowCount(); ++r)
+        accounts << events->index(r, ServerEventModel::AccountColumn).data().toString() + u'/' +
+                        events->index(r, ServerEventModel::IdColumn).data().toString();
+    accounts.sort();
+    QCOMPARE(accounts, (QStringList{"Bob/3001", "u/2001"}));
+
+    // Refreshing one server names its row's account.
+    m_provider.setStateSequence("3001", {fake::StatusAnswer::Running});
+    QVERIFY(testsupport::ClickServer(*m_window, "3001"));
+    m_recorder->clear();
+    m_window->Menu_refresh->trigger();
+    QVERIFY(m_recorder->waitForEntry(kOneDone));
+    QVERIFY(waitForNotifications(before + 2));
+    QCOMPARE(m_service.calls().last().body, QStringLiteral("Bob：服务器 db1（3001）已开始运行"));
     QCOMPARE(int(m_service.calls().size()), before + 2);
 }
 
