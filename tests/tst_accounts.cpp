@@ -137,6 +137,7 @@ private Q_SLOTS:
     void filterAndChoiceByAccount();
     void detailsCopyAndExportNameTheAccount();
     void accountsFollowTheFile();
+    void accountColumnStaysInView();
     void oneAccountWindowAsBefore();
 
 private:
@@ -471,6 +472,22 @@ void TestAccounts::accountsFollowTheFile() {
     QVERIFY(UiRecorder::waitUntil([&] { return m_window->Cmb_ListAccount->count() == 4; }));
     QCOMPARE(m_window->Cmb_ListAccount->itemText(3), QStringLiteral("Bob"));
     QCOMPARE(ServerAccounts().size(), 3);
+}
+
+void TestAccounts::accountColumnStaysInView() {
+    refreshAll();
+    // The specified columns make room for the account's: every column in view,
+    // no sideways scrolling, with the details panel open too.
+    QVERIFY(!m_window->ServerList->isColumnHidden(ColumnAccount));
+    const auto allInView = [this] {
+        const QHeaderView* header = m_window->ServerList->header();
+        return header->sectionViewportPosition(ColumnAccount) + header->sectionSize(ColumnAccount) <=
+                   m_window->ServerList->viewport()->width() &&
+               header->sectionSize(ColumnAccount) > 0;
+    };
+    QVERIFY(UiRecorder::waitUntil(allInView));
+    select("73512", QLatin1String(kBob.name));
+    QVERIFY(UiRecorder::waitUntil(allInView));
 }
 
 void TestAccounts::oneAccountWindowAsBefore() {

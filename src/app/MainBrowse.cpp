@@ -218,6 +218,7 @@ void TMain::showListAccountChoice() {
     const bool hadColumn = ServerList->serverModel()->showsAccounts();
     ServerList->serverModel()->setAccountNames(several ? names : QStringList());
     if (several && !hadColumn) ServerList->setColumnWidth(ColumnAccount, 120);
+    if (several != hadColumn) m_columnFit->refit();
     ServerList->listProxy()->setAccountFilter({several ? names : QStringList(), at});
 }
 

@@ -45,7 +45,11 @@ void ColumnFit::refit() {
         int total = 0;
         for (int c = 0; c < columns; ++c)
             if (!header->isSectionHidden(c)) total += widths[c];
-        const int room = m_viewport->width();
+        // Columns the fit does not manage (shown only in some states) keep
+        // their width; the managed ones share what is left.
+        int room = m_viewport->width();
+        for (int c = columns; c < header->count(); ++c)
+            if (!header->isSectionHidden(c)) room -= header->sectionSize(c);
         for (const Yield& step : m_yieldOrder) {
             if (total <= room) break;
             if (step.column >= columns || header->isSectionHidden(step.column)) continue;

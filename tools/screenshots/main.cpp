@@ -22,8 +22,11 @@
 
 #include "FakeProvider.h"
 #include "UiRecorder.h"
+#include "api/AccountSettings.h"
 #include "app/iMain.h"
 #include "base/AppLook.h"
+#include "base/SettingsFile.h"
+#include "inventory/RefreshChanges.h"
 #include "base/Translations.h"
 #include "inventory/ServerListView.h"
 #include "operations/iOSInstall.h"
@@ -31,6 +34,16 @@
 namespace {
 
 bool g_allShots = false;
+
+// The notices that end a refresh, in the language the shots are taken in.
+QString AllDoneNotice() {
+    return QStringLiteral("notice:") +
+           QCoreApplication::translate("ThreadGetAllServerInfo", "全部服务器信息刷新完成");
+}
+QString OneDoneNotice() {
+    return QStringLiteral("notice:") +
+           QCoreApplication::translate("ThreadGetOneServerInfo", "操作--[刷新]成功");
+}
 
 // The shots only a reviewer of the look needs.
 bool ReviewOnly(const QString& path) {
@@ -56,6 +69,20 @@ void SelectFirstOf(TMain& window, int group) {
             window.ServerList->setCurrentIndex(row);
             return;
         }
+}
+
+// A second account's servers: cloud servers, "+" running, "-" stopped.
+fake::Json WorkServers(const QString& states) {
+    fake::Json records = fake::Json::array();
+    for (int i = 0; i < states.size(); ++i) {
+        const std::string n = std::to_string(31 + i);
+        records.push_back({{"servertype", "vs1"},
+                           {"id", "880" + n},
+                           {"hostname", "work-" + n},
+                           {"status", states[i] == u'+' ? "online" : "offline"},
+                           {"ips", fake::Json::array({"198.51.100." + n})}});
+    }
+    return records;
 }
 
 // Runs this program again at scale 2 on a screen of 1600 x 1000 pixels.
@@ -108,7 +135,7 @@ int main(int argc, char** argv) {
     auto refreshAll = [&] {
         recorder.clear();
         window.Act_RefAllServerInfo->trigger();
-        recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 60000);
+        recorder.waitForEntry(AllDoneNotice(), 60000);
         testsupport::WaitForNoWorkers();
     };
     auto pause = [](int ms) {
@@ -135,7 +162,7 @@ int main(int argc, char** argv) {
     window.Act_RefAllServerInfo->trigger();
     pause(600);
     ok &= Save(&window, out + "/screenshot-busy.png");
-    recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
+    recorder.waitForEntry(AllDoneNotice(), 20000);
     testsupport::WaitForNoWorkers();
     provider.setDelayMs(0);
     ok &= Save(&window, out + "/screenshot-list.png");
@@ -169,12 +196,12 @@ int main(int argc, char** argv) {
     window.Act_RefOneSvr->trigger();
     pause(600);
     ok &= Save(&window, out + "/screenshot-dark-refreshing.png");
-    recorder.waitForEntry(QStringLiteral("notice:操作--[刷新]成功"), 20000);
+    recorder.waitForEntry(OneDoneNotice(), 20000);
     testsupport::WaitForNoWorkers();
     window.Act_RefAllServerInfo->trigger();
     pause(600);
     ok &= Save(&window, out + "/screenshot-dark-busy.png");
-    recorder.waitForEntry(QStringLiteral("notice:全部服务器信息刷新完成"), 20000);
+    recorder.waitForEntry(AllDoneNotice(), 20000);
     testsupport::WaitForNoWorkers();
     provider.setDelayMs(0);
     SelectFirstOf(window, GroupVs1);
@@ -222,6 +249,29 @@ int main(int argc, char** argv) {
     });
     window.Act_ReinstallOS->trigger();
     ApplyLook(LookChoice::Standard);
+
+    // A second account beside the demo one: the account column and choice,
+    // then the events its next refresh finds.
+    // The events page shows what this part's refreshes find, not the lists before.
+    ForgetServerChanges();
+    const QString work = InstalledLanguage() == UiLanguage::English ? QStringLiteral("work")
+                                                                      : QStringLiteral("工作");
+    provider.addAccount(QStringLiteral("demo2"), QStringLiteral("demo2"), WorkServers("++-+"));
+    SaveAccount(settings.path(), QStringLiteral("demo2"), QStringLiteral("demo2"), false, {}, {},
+                nullptr, QStringLiteral("account.2"), work);
+    window.AccountsChanged();
+    refreshAll();
+    SelectFirstOf(window, GroupVs1);
+    ok &= Save(&window, out + "/screenshot-accounts.png");
+    provider.addAccount(QStringLiteral("demo2"), QStringLiteral("demo2"), WorkServers("+--+"));
+    refreshAll();
+    provider.addAccount(QStringLiteral("demo2"), QStringLiteral("demo2"), WorkServers("+-+"));
+    refreshAll();
+    window.sPageControl1->setCurrentWidget(window.sTabSheet3);
+    ok &= Save(&window, out + "/screenshot-events.png");
+    RemoveAccountSettings(settings.path(), work);
+    window.AccountsChanged();
+    window.sPageControl1->setCurrentWidget(window.sTabSheet1);
 
     ok &= ShootScaled(out);
     return ok ? 0 : 1;
