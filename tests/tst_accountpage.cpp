@@ -436,7 +436,7 @@ void TestAccountPage::pageFollowsItsAccountInTheFile() {
 
     // Saved by another program: the page shows the account it shows, afresh.
     QVERIFY(SaveAccount(settings.path(), "bert", "pb-new", false, {}, {}, nullptr, "account.2"));
-    QVERIFY(until([&] { return window.Edt_Pwd->text() == "pb-new"; }));
+    QVERIFY(until([&w = page.window] { return w.Edt_Pwd->text() == "pb-new"; }));
     // The first account, while another is shown, is still the one requests take.
     QVERIFY(SaveAccount(settings.path(), "anna", "pa-new"));
     QVERIFY(until([] { return ApiPassword.get() == "pa-new"; }));
@@ -444,7 +444,7 @@ void TestAccountPage::pageFollowsItsAccountInTheFile() {
     // An account added elsewhere is offered at once.
     QVERIFY(SaveAccount(settings.path(), "dora", "pd", false, {}, {}, nullptr, "account.3",
                         QString("dritte")));
-    QVERIFY(until([&] { return window.Cmb_Account->count() == 3; }));
+    QVERIFY(until([&w = page.window] { return w.Cmb_Account->count() == 3; }));
     QCOMPARE(window.Cmb_Account->currentText(), QString("work"));
     QVERIFY(edited.count() >= 3);
 
@@ -463,7 +463,7 @@ void TestAccountPage::pageFollowsItsAccountInTheFile() {
 
     // Removed elsewhere: the page goes back to the first account.
     QVERIFY(RemoveAccountSettings(settings.path(), "work").outcome == AccountRemoveResult::Removed);
-    QVERIFY(until([&] { return window.pageSection() == FirstAccountSection; }));
+    QVERIFY(until([&w = page.window] { return w.pageSection() == FirstAccountSection; }));
     QCOMPARE(window.Edt_Pwd->text(), QString("pa-new"));
     QCOMPARE(Choices(window.Cmb_Account), (QStringList{"anna", "dritte"}));
 }
